@@ -1,0 +1,31 @@
+# Places what ships beside the executable into build/bin/assets: the PowerShell
+# scripts from assets/scripts and the two Tajawal font files that setup fetched
+# from npm (they are not committed).
+set(BRENVIK_FONT_PACKAGE ${CMAKE_SOURCE_DIR}/node_modules/@expo-google-fonts/tajawal)
+set(assets_out ${CMAKE_RUNTIME_OUTPUT_DIRECTORY}/assets)
+set(asset_outputs "")
+
+foreach(pair "400Regular/Tajawal_400Regular.ttf|Tajawal-Regular.ttf" "700Bold/Tajawal_700Bold.ttf|Tajawal-Bold.ttf")
+    string(REPLACE "|" ";" pair "${pair}")
+    list(GET pair 0 from)
+    list(GET pair 1 to)
+    if(NOT EXISTS ${BRENVIK_FONT_PACKAGE}/${from})
+        message(WARNING "Font ${from} is missing: run scripts/setup.sh")
+        continue()
+    endif()
+    add_custom_command(OUTPUT ${assets_out}/fonts/${to}
+        COMMAND ${CMAKE_COMMAND} -E copy_if_different ${BRENVIK_FONT_PACKAGE}/${from} ${assets_out}/fonts/${to}
+        DEPENDS ${BRENVIK_FONT_PACKAGE}/${from} VERBATIM)
+    list(APPEND asset_outputs ${assets_out}/fonts/${to})
+endforeach()
+
+file(GLOB_RECURSE script_assets CONFIGURE_DEPENDS RELATIVE ${CMAKE_SOURCE_DIR}/assets/scripts
+     ${CMAKE_SOURCE_DIR}/assets/scripts/*)
+foreach(script ${script_assets})
+    add_custom_command(OUTPUT ${assets_out}/scripts/${script}
+        COMMAND ${CMAKE_COMMAND} -E copy_if_different ${CMAKE_SOURCE_DIR}/assets/scripts/${script} ${assets_out}/scripts/${script}
+        DEPENDS ${CMAKE_SOURCE_DIR}/assets/scripts/${script} VERBATIM)
+    list(APPEND asset_outputs ${assets_out}/scripts/${script})
+endforeach()
+
+add_custom_target(brenvik_assets ALL DEPENDS ${asset_outputs})

@@ -1,0 +1,53 @@
+#!/usr/bin/env bash
+# Installs everything the build and the tests need on Debian 12 (run as root).
+# Skips what is already present. `setup.sh --check` only reports whether
+# something is missing (exit code 1) and installs nothing.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+packages=(
+    # build
+    cmake ninja-build g++ ccache pkg-config
+    qt6-base-dev qt6-base-dev-tools qt6-multimedia-dev libgl-dev qcoro-qt6-dev
+    libsqlite3-dev libsqlitecpp-dev nlohmann-json3-dev libqrcodegencpp-dev libssl-dev
+    # tests and benchmarks
+    libgtest-dev libgmock-dev googletest libbenchmark-dev
+    xvfb xauth poppler-utils fonts-noto-core fonts-material-design-icons-iconfont
+    # the Windows pieces: cross compiler and Wine to run their tests
+    g++-mingw-w64-x86-64 wine wine64
+)
+
+missing=()
+for p in "${packages[@]}"; do
+    if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+        missing+=("$p")
+    fi
+done
+command -v node >/dev/null 2>&1 || missing+=(nodejs)
+command -v npm >/dev/null 2>&1 || missing+=(npm)
+
+npm_missing=0
+for f in node_modules/@expo-google-fonts/tajawal/400Regular/Tajawal_400Regular.ttf \
+         node_modules/@expo-google-fonts/tajawal/700Bold/Tajawal_700Bold.ttf \
+         node_modules/tree-sitter-powershell/tree-sitter-powershell.wasm \
+         node_modules/web-tree-sitter/package.json; do
+    [ -f "$f" ] || npm_missing=1
+done
+
+if [ "${1:-}" = "--check" ]; then
+    [ ${#missing[@]} -eq 0 ] && [ $npm_missing -eq 0 ]
+    exit $?
+fi
+
+if [ ${#missing[@]} -gt 0 ]; then
+    echo "Installing: ${missing[*]}"
+    export DEBIAN_FRONTEND=noninteractive
+    apt-get update -qq
+    apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+
+if [ $npm_missing -eq 1 ]; then
+    # Pinned by package-lock.json; no install scripts run.
+    npm ci --ignore-scripts --no-audit --no-fund
+fi
+echo "setup: everything is in place"

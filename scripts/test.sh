@@ -1,0 +1,79 @@
+#!/usr/bin/env bash
+# The one test command: installs what is missing, builds the Linux tree and runs
+# every test, runs the unit tests again under AddressSanitizer and
+# UndefinedBehaviorSanitizer, cross-builds the Windows pieces and runs their
+# tests under Wine, parses every PowerShell script, and ends with a summary.
+set -uo pipefail
+cd "$(dirname "$0")/.."
+root=$(pwd)
+jobs=$(nproc 2>/dev/null || echo 2)
+
+if ! scripts/setup.sh --check; then
+    scripts/setup.sh || exit 1
+fi
+
+export CCACHE_DIR=${CCACHE_DIR:-$root/.ccache}
+export CCACHE_MAXSIZE=${CCACHE_MAXSIZE:-5G}
+export QT_QPA_PLATFORM=offscreen
+
+declare -a summary=()
+status=0
+record() { # name, exit code
+    if [ "$2" -eq 0 ]; then summary+=("PASS  $1"); else summary+=("FAIL  $1"); status=1; fi
+}
+ctest_summary() { # log file
+    grep -E '^[0-9]+% tests passed|^The following tests FAILED|^\s+[0-9]+ - .*\((Failed|Timeout|SEGFAULT|Subprocess|Exception|Not Run)' "$1" || true
+}
+
+step() { echo; echo "==== $1"; }
+
+step "Linux build (build/)"
+cmake -G Ninja -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null \
+    && ninja -C build -j"$jobs"
+build_rc=$?
+record "Linux build" $build_rc
+
+if [ $build_rc -eq 0 ]; then
+    step "Tests (build/)"
+    ctest --test-dir build -j"$jobs" --timeout 600 --output-on-failure 2>&1 | tee build/ctest.log
+    record "Tests" "${PIPESTATUS[0]}"
+fi
+
+step "Sanitizer build (build-asan/): unit tests under ASan and UBSan"
+cmake -G Ninja -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DBRENVIK_SANITIZE=ON -DBRENVIK_WIDGET_TESTS=OFF >/dev/null \
+    && ninja -C build-asan -j"$jobs" unit_tests
+asan_rc=$?
+record "Sanitizer build" $asan_rc
+if [ $asan_rc -eq 0 ]; then
+    ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+        ctest --test-dir build-asan -L unit -j"$jobs" --timeout 900 --output-on-failure 2>&1 | tee build-asan/ctest.log
+    record "Sanitizer tests" "${PIPESTATUS[0]}"
+fi
+
+if [ -f native/CMakeLists.txt ] || compgen -G "src/system/win32/*_win.cpp" >/dev/null; then
+    step "Windows cross build (build-win/) and its tests under Wine"
+    export WINEPREFIX="$root/build-win/wineprefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+    cmake -G Ninja -S . -B build-win -DCMAKE_BUILD_TYPE=Release \
+        -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" -DBRENVIK_NATIVE_ONLY=ON >/dev/null \
+        && ninja -C build-win -j"$jobs"
+    win_rc=$?
+    record "Windows cross build" $win_rc
+    if [ $win_rc -eq 0 ]; then
+        [ -d "$WINEPREFIX" ] || wineboot --init >/dev/null 2>&1
+        ctest --test-dir build-win --timeout 600 --output-on-failure 2>&1 | tee build-win/ctest.log
+        record "Windows tests under Wine" "${PIPESTATUS[0]}"
+        wineserver -k >/dev/null 2>&1 || true
+    fi
+fi
+
+step "PowerShell script check"
+node scripts/check_scripts.mjs
+record "PowerShell script check" $?
+
+echo
+echo "==== Summary"
+for f in build/ctest.log build-asan/ctest.log build-win/ctest.log; do
+    if [ -f "$f" ]; then echo "-- $f"; ctest_summary "$f"; fi
+done
+printf '%s\n' "${summary[@]}"
+exit $status

@@ -111,9 +111,9 @@ QString formatPercent(double value, int decimals)
     return formatFixed(value, decimals) + QLatin1Char('%');
 }
 
-QString formatTemperature(double celsius, const std::optional<QString>& language)
+QString formatTemperature(double celsius, const AppLocalizations* catalogue)
 {
-    const bool arabic = language ? *language == QLatin1String("ar") : currentAppLocalizations().isArabic();
+    const bool arabic = (catalogue != nullptr ? *catalogue : currentAppLocalizations()).isArabic();
     return formatFixed(celsius, 0) + (arabic ? QStringLiteral("°م") : QStringLiteral("°C"));
 }
 

@@ -23,8 +23,10 @@ std::optional<QDateTime> tryParseDate(const QString& text);
 // 42 → "42%", (12.345, 1) → "12.3%".
 QString formatPercent(double value, int decimals = 0);
 
-// A temperature without decimals and with the degree unit of the language
-// ("ar" or "en"); the process-wide current language when none is given.
-QString formatTemperature(double celsius, const std::optional<QString>& language = std::nullopt);
+class AppLocalizations;
+
+// A temperature without decimals and the degree unit of the catalogue's
+// language ("°C" or "°م"); the process-wide current catalogue when none is given.
+QString formatTemperature(double celsius, const AppLocalizations* catalogue = nullptr);
 
 } // namespace brenvik

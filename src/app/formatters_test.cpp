@@ -61,8 +61,8 @@ TEST(FormatPercentAndTemperature, Forms)
 {
     EXPECT_EQ(formatPercent(42), u"42%"_s);
     EXPECT_EQ(formatPercent(12.345, 1), u"12.3%"_s);
-    EXPECT_EQ(formatTemperature(41.6, u"en"_s), u"42°C"_s);
-    EXPECT_EQ(formatTemperature(41.4, u"ar"_s), u"41°م"_s);
+    EXPECT_EQ(formatTemperature(41.6, &lookupAppLocalizations(QLocale(u"en"_s))), u"42°C"_s);
+    EXPECT_EQ(formatTemperature(41.4, &lookupAppLocalizations(QLocale(u"ar"_s))), u"41°م"_s);
     applyLocale(u"en"_s);
     EXPECT_EQ(formatTemperature(30), u"30°C"_s);
     applyLocale(u"ar"_s);

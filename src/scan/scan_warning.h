@@ -1,0 +1,42 @@
+#pragma once
+
+#include "scan/enum_names.h"
+
+#include <QString>
+
+#include <array>
+#include <string_view>
+
+namespace brenvik {
+
+class AppLocalizations;
+
+// Why a reading of the quick scan is missing or suspicious.
+enum class ScanWarningKind {
+    cpuIdentityMismatch,
+    disksUnreadable,
+    noEdid,
+    smartUnavailable,
+    reliabilityNeedsAdmin,
+    powercfgUnavailable,
+};
+
+inline constexpr std::array<std::string_view, 6> kScanWarningKindNames {
+    "cpuIdentityMismatch", "disksUnreadable",       "noEdid",
+    "smartUnavailable",    "reliabilityNeedsAdmin", "powercfgUnavailable",
+};
+
+// The two names are filled only for a processor identity mismatch: the name
+// Windows shows and the brand the processor itself returns.
+struct ScanWarning {
+    ScanWarningKind kind = ScanWarningKind::disksUnreadable;
+    QString shownName;
+    QString actualName;
+
+    bool operator==(const ScanWarning&) const = default;
+};
+
+// The note the technician reads for a warning, in the catalogue's language.
+QString scanWarningText(const AppLocalizations& l, const ScanWarning& warning);
+
+} // namespace brenvik

@@ -2,14 +2,11 @@
 
 #include "app/json.h"
 #include "scan/battery_report.h"
-#include "scan/enum_names.h"
 
 #include <QString>
 
-#include <array>
 #include <cstdint>
 #include <optional>
-#include <string_view>
 #include <vector>
 
 namespace brenvik {
@@ -56,10 +53,6 @@ struct BatteryInfo {
 
 // Best to worst for the first five.
 enum class BatteryVerdict { excellent, good, fair, weak, replace, absent, unknown };
-
-inline constexpr std::array<std::string_view, 7> kBatteryVerdictNames {
-    "excellent", "good", "fair", "weak", "replace", "absent", "unknown",
-};
 
 BatteryVerdict batteryVerdict(std::optional<double> healthPercent, std::optional<std::int64_t> cycleCount);
 

@@ -4,6 +4,7 @@
 #include "scan/disk_verdict.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace brenvik {

@@ -2,14 +2,11 @@
 
 #include "hwtest/interactive_test_tally.h"
 #include "scan/critical_issue.h"
-#include "scan/enum_names.h"
 
 #include <QString>
 
-#include <array>
 #include <cstdint>
 #include <optional>
-#include <string_view>
 #include <vector>
 
 namespace brenvik {
@@ -18,8 +15,6 @@ struct DeviceSnapshot;
 
 // Best first.
 enum class Grade { aPlus, a, bPlus, b, c, d, f };
-
-inline constexpr std::array<std::string_view, 7> kGradeNames {"aPlus", "a", "bPlus", "b", "c", "d", "f"};
 
 // "A+" ... "F".
 QString gradeLabel(Grade grade);

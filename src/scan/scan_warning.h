@@ -1,11 +1,6 @@
 #pragma once
 
-#include "scan/enum_names.h"
-
 #include <QString>
-
-#include <array>
-#include <string_view>
 
 namespace brenvik {
 
@@ -19,11 +14,6 @@ enum class ScanWarningKind {
     smartUnavailable,
     reliabilityNeedsAdmin,
     powercfgUnavailable,
-};
-
-inline constexpr std::array<std::string_view, 6> kScanWarningKindNames {
-    "cpuIdentityMismatch", "disksUnreadable",       "noEdid",
-    "smartUnavailable",    "reliabilityNeedsAdmin", "powercfgUnavailable",
 };
 
 // The two names are filled only for a processor identity mismatch: the name

@@ -113,10 +113,8 @@ std::vector<BatteryPack> packsFromWmi(const BatterySections& wmi)
         const Json stat = statByKey.value(key, Json::object());
         const Json full = fullByKey.value(key, Json::object());
         packs.push_back(makeBatteryPack(textWhenText(jsonField(stat, "Chemistry")),
-                                        jsonNonZeroInt(jsonField(stat, "DesignedCapacity")),
-                                        jsonNonZeroInt(jsonField(full, "FullChargedCapacity")),
-                                        jsonText(jsonField(stat, "DeviceName")), jsonText(jsonField(stat, "SerialNumber")),
-                                        std::nullopt));
+            jsonNonZeroInt(jsonField(stat, "DesignedCapacity")), jsonNonZeroInt(jsonField(full, "FullChargedCapacity")),
+            jsonText(jsonField(stat, "DeviceName")), jsonText(jsonField(stat, "SerialNumber")), std::nullopt));
     }
     return packs;
 }
@@ -209,9 +207,8 @@ BatteryVerdict batteryVerdict(std::optional<double> healthPercent, std::optional
     return h >= 50 ? BatteryVerdict::weak : BatteryVerdict::replace;
 }
 
-BatteryPack makeBatteryPack(const QString& chemistry, std::optional<std::int64_t> designMwh,
-                            std::optional<std::int64_t> fullMwh, const QString& name, const QString& serial,
-                            std::optional<std::int64_t> cycles, const QString& manufacturer)
+BatteryPack makeBatteryPack(const QString& chemistry, std::optional<std::int64_t> designMwh, std::optional<std::int64_t> fullMwh,
+    const QString& name, const QString& serial, std::optional<std::int64_t> cycles, const QString& manufacturer)
 {
     BatteryPack pack;
     pack.name = name;
@@ -234,8 +231,7 @@ BatteryPack makeBatteryPack(const QString& chemistry, std::optional<std::int64_t
 }
 
 BatteryInfo parseBatteries(const Json& reply, std::optional<bool> acOnline, std::optional<std::int64_t> powerPercent,
-                           std::optional<std::int64_t> powerSecondsLeft, bool batterySaver,
-                           const std::vector<BatteryReportEntry>& report)
+    std::optional<std::int64_t> powerSecondsLeft, bool batterySaver, const std::vector<BatteryReportEntry>& report)
 {
     BatterySections wmi;
     wmi.stat = parseMapList(jsonField(reply, "battStat"));
@@ -268,10 +264,10 @@ BatteryInfo parseBatteries(const Json& reply, std::optional<bool> acOnline, std:
     if (const auto rate = liveSum(wmi.live, "DischargeRate")) {
         info.dischargeRateMw = roundedToInt64(*rate);
     }
-    info.charging = std::any_of(wmi.live.begin(), wmi.live.end(),
-                                [](const Json& e) { return parseLenientBool(jsonField(e, "Charging")); });
-    info.discharging = std::any_of(wmi.live.begin(), wmi.live.end(),
-                                   [](const Json& e) { return parseLenientBool(jsonField(e, "Discharging")); });
+    info.charging
+        = std::any_of(wmi.live.begin(), wmi.live.end(), [](const Json& e) { return parseLenientBool(jsonField(e, "Charging")); });
+    info.discharging = std::any_of(
+        wmi.live.begin(), wmi.live.end(), [](const Json& e) { return parseLenientBool(jsonField(e, "Discharging")); });
 
     std::optional<double> charge;
     const auto powerPercentReal = powerPercent ? std::optional<double>(static_cast<double>(*powerPercent)) : std::nullopt;

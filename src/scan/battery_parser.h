@@ -56,14 +56,12 @@ enum class BatteryVerdict { excellent, good, fair, weak, replace, absent, unknow
 
 BatteryVerdict batteryVerdict(std::optional<double> healthPercent, std::optional<std::int64_t> cycleCount);
 
-BatteryPack makeBatteryPack(const QString& chemistry, std::optional<std::int64_t> designMwh,
-                            std::optional<std::int64_t> fullMwh, const QString& name, const QString& serial,
-                            std::optional<std::int64_t> cycles, const QString& manufacturer = QString());
+BatteryPack makeBatteryPack(const QString& chemistry, std::optional<std::int64_t> designMwh, std::optional<std::int64_t> fullMwh,
+    const QString& name, const QString& serial, std::optional<std::int64_t> cycles, const QString& manufacturer = QString());
 
 // Everything the scan learned about batteries: the WMI sections of the main
 // probe's reply, the powercfg report entries and the Win32 power status.
 BatteryInfo parseBatteries(const Json& reply, std::optional<bool> acOnline, std::optional<std::int64_t> powerPercent,
-                           std::optional<std::int64_t> powerSecondsLeft, bool batterySaver,
-                           const std::vector<BatteryReportEntry>& report);
+    std::optional<std::int64_t> powerSecondsLeft, bool batterySaver, const std::vector<BatteryReportEntry>& report);
 
 } // namespace brenvik

@@ -13,7 +13,7 @@ Json j(const char* text)
 }
 
 BatteryReportEntry reportEntry(std::optional<std::int64_t> design, std::optional<std::int64_t> full,
-                               std::optional<std::int64_t> cycles, const QString& id = QString())
+    std::optional<std::int64_t> cycles, const QString& id = QString())
 {
     BatteryReportEntry entry;
     entry.designCapacity = design;
@@ -36,17 +36,27 @@ TEST(BatteryVerdict, Table)
         BatteryVerdict verdict;
     };
     const Case cases[] = {
-        {std::nullopt, 10, BatteryVerdict::unknown},
-        {95, std::nullopt, BatteryVerdict::excellent}, {90, 199, BatteryVerdict::excellent},
-        {90, 200, BatteryVerdict::good},               {99, 399, BatteryVerdict::good},
-        {99, 400, BatteryVerdict::fair},               {99, 699, BatteryVerdict::fair},
-        {99, 700, BatteryVerdict::weak},               {89.9, std::nullopt, BatteryVerdict::good},
-        {80, 399, BatteryVerdict::good},               {80, 400, BatteryVerdict::fair},
-        {85, 700, BatteryVerdict::weak},               {79.9, std::nullopt, BatteryVerdict::fair},
-        {65, 699, BatteryVerdict::fair},               {65, 700, BatteryVerdict::weak},
-        {70, 999, BatteryVerdict::weak},               {70, 1000, BatteryVerdict::replace},
-        {64.9, 0, BatteryVerdict::weak},               {50, std::nullopt, BatteryVerdict::weak},
-        {49.9, std::nullopt, BatteryVerdict::replace}, {10, 5, BatteryVerdict::replace},
+        { std::nullopt, 10, BatteryVerdict::unknown },
+        { 95, std::nullopt, BatteryVerdict::excellent },
+        { 90, 199, BatteryVerdict::excellent },
+        { 90, 200, BatteryVerdict::good },
+        { 99, 399, BatteryVerdict::good },
+        { 99, 400, BatteryVerdict::fair },
+        { 99, 699, BatteryVerdict::fair },
+        { 99, 700, BatteryVerdict::weak },
+        { 89.9, std::nullopt, BatteryVerdict::good },
+        { 80, 399, BatteryVerdict::good },
+        { 80, 400, BatteryVerdict::fair },
+        { 85, 700, BatteryVerdict::weak },
+        { 79.9, std::nullopt, BatteryVerdict::fair },
+        { 65, 699, BatteryVerdict::fair },
+        { 65, 700, BatteryVerdict::weak },
+        { 70, 999, BatteryVerdict::weak },
+        { 70, 1000, BatteryVerdict::replace },
+        { 64.9, 0, BatteryVerdict::weak },
+        { 50, std::nullopt, BatteryVerdict::weak },
+        { 49.9, std::nullopt, BatteryVerdict::replace },
+        { 10, 5, BatteryVerdict::replace },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << c.health.value_or(-1) << " % / " << c.cycles.value_or(-1) << " cycles");
@@ -64,14 +74,14 @@ TEST(BatteryPack, HealthAndCycleRules)
         std::optional<std::int64_t> keptCycles;
     };
     const Case cases[] = {
-        {500, 510, 3, 100.0, 3},            // 102 % is capped
-        {500, 525, 3, 100.0, 3},            // 105 % is still a reading
-        {500, 530, 3, std::nullopt, 3},     // 106 % is not
-        {500, 400, 0, 80.0, std::nullopt},  // an aged pack with 0 cycles does not count them
-        {500, 480, 0, 96.0, 0},             // a nearly new pack may really have 0
-        {std::nullopt, 400, 0, std::nullopt, 0},
-        {0, 400, 12, std::nullopt, 12},
-        {50000, 0, 12, std::nullopt, 12},
+        { 500, 510, 3, 100.0, 3 }, // 102 % is capped
+        { 500, 525, 3, 100.0, 3 }, // 105 % is still a reading
+        { 500, 530, 3, std::nullopt, 3 }, // 106 % is not
+        { 500, 400, 0, 80.0, std::nullopt }, // an aged pack with 0 cycles does not count them
+        { 500, 480, 0, 96.0, 0 }, // a nearly new pack may really have 0
+        { std::nullopt, 400, 0, std::nullopt, 0 },
+        { 0, 400, 12, std::nullopt, 12 },
+        { 50000, 0, 12, std::nullopt, 12 },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << c.design.value_or(-1) << " / " << c.full.value_or(-1));
@@ -86,7 +96,7 @@ TEST(BatteryParser, NoBatteryAnywhere)
 {
     const BatteryInfo none = parseBatteries(j(R"({"battStat": [], "battFull": null, "battCim": {},
         "battLive": [{"RemainingCapacity": 100}]})"),
-                                            true, 100, std::nullopt, true, {});
+        true, 100, std::nullopt, true, {});
     EXPECT_EQ(none, BatteryInfo {});
     EXPECT_EQ(none.batteryCount(), 0);
 }
@@ -97,7 +107,7 @@ TEST(BatteryParser, SingleReportEntryFallsBackToWmi)
         "battStat": [{"InstanceName": "ACPI\\PNP0C0A\\1_0", "DeviceName": "DELL 0GXCX0A", "Chemistry": "LiP",
                       "SerialNumber": "3412", "DesignedCapacity": 63000}],
         "battFull": [{"InstanceName": "ACPI\\PNP0C0A\\1_0", "FullChargedCapacity": 50400}]})",
-                                   {reportEntry(std::nullopt, std::nullopt, 310)});
+        { reportEntry(std::nullopt, std::nullopt, 310) });
     EXPECT_TRUE(info.present);
     EXPECT_EQ(info.name, u"DELL 0GXCX0A"_s);
     EXPECT_EQ(info.serial, u"3412"_s);
@@ -113,7 +123,7 @@ TEST(BatteryParser, TwoReportEntriesNeverBorrowFromWmi)
 {
     const BatteryInfo info = parse(R"({"battStat": [{"DeviceName": "WMI", "DesignedCapacity": 40000}],
                                        "battFull": [{"FullChargedCapacity": 30000}]})",
-                                   {reportEntry(40000, 38000, 50, u"Main"_s), reportEntry(std::nullopt, 20000, 9, u"Slice"_s)});
+        { reportEntry(40000, 38000, 50, u"Main"_s), reportEntry(std::nullopt, 20000, 9, u"Slice"_s) });
     ASSERT_EQ(info.packs.size(), 2u);
     EXPECT_EQ(info.packs[1].designCapacityMwh, std::nullopt);
     EXPECT_EQ(info.packs[1].healthPercent, std::nullopt);
@@ -132,15 +142,17 @@ TEST(BatteryParser, WorstMeasuredPackIsChosen)
         std::optional<double> health;
     };
     const Case cases[] = {
-        {"same verdict, lower health wins",
-         {reportEntry(1000, 950, 200, u"A"_s), reportEntry(1000, 850, 100, u"B"_s)}, u"B"_s, 85.0},
-        {"worse verdict wins over lower health",
-         {reportEntry(1000, 700, 100, u"A"_s), reportEntry(1000, 950, 750, u"B"_s)}, u"B"_s, 95.0},
-        {"a tie keeps the earlier pack", {reportEntry(1000, 900, 10, u"A"_s), reportEntry(1000, 900, 10, u"B"_s)}, u"A"_s, 90.0},
-        {"an unmeasured first pack does not hide a pack that must be replaced",
-         {reportEntry(std::nullopt, std::nullopt, std::nullopt, u"A"_s), reportEntry(1000, 350, 400, u"B"_s)}, u"B"_s, 35.0},
-        {"with no measured pack the first pack stands",
-         {reportEntry(std::nullopt, 10, std::nullopt, u"A"_s), reportEntry(0, 0, 3, u"B"_s)}, u"A"_s, std::nullopt},
+        { "same verdict, lower health wins", { reportEntry(1000, 950, 200, u"A"_s), reportEntry(1000, 850, 100, u"B"_s) }, u"B"_s,
+            85.0 },
+        { "worse verdict wins over lower health", { reportEntry(1000, 700, 100, u"A"_s), reportEntry(1000, 950, 750, u"B"_s) },
+            u"B"_s, 95.0 },
+        { "a tie keeps the earlier pack", { reportEntry(1000, 900, 10, u"A"_s), reportEntry(1000, 900, 10, u"B"_s) }, u"A"_s,
+            90.0 },
+        { "an unmeasured first pack does not hide a pack that must be replaced",
+            { reportEntry(std::nullopt, std::nullopt, std::nullopt, u"A"_s), reportEntry(1000, 350, 400, u"B"_s) }, u"B"_s,
+            35.0 },
+        { "with no measured pack the first pack stands",
+            { reportEntry(std::nullopt, 10, std::nullopt, u"A"_s), reportEntry(0, 0, 3, u"B"_s) }, u"A"_s, std::nullopt },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -178,7 +190,7 @@ TEST(BatteryParser, OnlyGenericBatteryEntries)
 {
     const BatteryInfo info = parse(R"({"battCim": [{"BatteryStatus": 2}, {"BatteryStatus": 1}]})");
     EXPECT_TRUE(info.present);
-    EXPECT_EQ(info.packs, (std::vector<BatteryPack> {BatteryPack {}, BatteryPack {}}));
+    EXPECT_EQ(info.packs, (std::vector<BatteryPack> { BatteryPack {}, BatteryPack {} }));
     EXPECT_EQ(info.healthPercent, std::nullopt);
     EXPECT_EQ(info.batteryCount(), 2);
 }
@@ -199,26 +211,31 @@ TEST(BatteryParser, ChargeRuntimeAndMains)
         std::optional<bool> ac;
     };
     const Case cases[] = {
-        {"power status rules", "300", "150", "true", "false", "57", "95", "1", true, 61, 600, 57.0, 10, true},
-        {"run time from remaining and rate", "300", "150", "true", "null", "0", "95", "1", std::nullopt, std::nullopt,
-         std::nullopt, 0.75, 120, false},
-        {"cim run time while discharging", "300", "null", "true", "null", "0", "95", "3", std::nullopt, std::nullopt,
-         std::nullopt, 0.75, 95, std::nullopt},
-        {"cim run time ignored while not discharging", "300", "null", "false", "null", "0", "95", "2", std::nullopt,
-         std::nullopt, std::nullopt, 0.75, std::nullopt, true},
-        {"unknown cim run time is huge", "300", "null", "true", "null", "0", "71582788", "9", std::nullopt, std::nullopt,
-         std::nullopt, 0.75, std::nullopt, true},
-        {"charge above full is shown as full", "44000", "0", "false", "true", "0", "0", "2", std::nullopt, 40,
-         std::nullopt, 100.0, std::nullopt, true},
-        {"nothing live falls back to the power status percent", "0", "0", "false", "\"yes\"", "0", "0", "0", std::nullopt,
-         40, std::nullopt, 40.0, std::nullopt, std::nullopt},
+        { "power status rules", "300", "150", "true", "false", "57", "95", "1", true, 61, 600, 57.0, 10, true },
+        { "run time from remaining and rate", "300", "150", "true", "null", "0", "95", "1", std::nullopt, std::nullopt,
+            std::nullopt, 0.75, 120, false },
+        { "cim run time while discharging", "300", "null", "true", "null", "0", "95", "3", std::nullopt, std::nullopt,
+            std::nullopt, 0.75, 95, std::nullopt },
+        { "cim run time ignored while not discharging", "300", "null", "false", "null", "0", "95", "2", std::nullopt,
+            std::nullopt, std::nullopt, 0.75, std::nullopt, true },
+        { "unknown cim run time is huge", "300", "null", "true", "null", "0", "71582788", "9", std::nullopt, std::nullopt,
+            std::nullopt, 0.75, std::nullopt, true },
+        { "charge above full is shown as full", "44000", "0", "false", "true", "0", "0", "2", std::nullopt, 40, std::nullopt,
+            100.0, std::nullopt, true },
+        { "nothing live falls back to the power status percent", "0", "0", "false", "\"yes\"", "0", "0", "0", std::nullopt, 40,
+            std::nullopt, 40.0, std::nullopt, std::nullopt },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
         std::string text = wmi;
         const std::pair<std::string, std::string> fills[] = {
-            {"%REMAINING%", c.remaining}, {"%RATE%", c.rate},       {"%DIS%", c.discharging},  {"%ONLINE%", c.online},
-            {"%CIMCHARGE%", c.cimCharge}, {"%RUNTIME%", c.runtime}, {"%STATUS%", c.status},
+            { "%REMAINING%", c.remaining },
+            { "%RATE%", c.rate },
+            { "%DIS%", c.discharging },
+            { "%ONLINE%", c.online },
+            { "%CIMCHARGE%", c.cimCharge },
+            { "%RUNTIME%", c.runtime },
+            { "%STATUS%", c.status },
         };
         for (const auto& [mark, value] : fills) {
             text.replace(text.find(mark), mark.size(), value);
@@ -240,7 +257,7 @@ TEST(BatteryParser, SeveralBatteriesSumTheirLiveFigures)
         "battLive": [{"RemainingCapacity": 10000, "DischargeRate": 4000.4, "Voltage": 11000, "Charging": "True"},
                      {"RemainingCapacity": "20,000", "DischargeRate": 6000, "Voltage": 12000, "Discharging": 1}],
         "battCim": [{"EstimatedChargeRemaining": 77}]})"),
-                                            std::nullopt, 62, std::nullopt, false, {});
+        std::nullopt, 62, std::nullopt, false, {});
     EXPECT_EQ(info.dischargeRateMw, 10000);
     // 30000 mWh / 10000 mW = 3 h
     EXPECT_EQ(info.runtimeMinutes, 180);
@@ -251,7 +268,7 @@ TEST(BatteryParser, SeveralBatteriesSumTheirLiveFigures)
 
     const BatteryInfo missingRate = parseBatteries(j(R"({"battCim": [{}],
         "battLive": [{"RemainingCapacity": 1, "DischargeRate": 5}, {"RemainingCapacity": 1}]})"),
-                                                   std::nullopt, std::nullopt, std::nullopt, false, {});
+        std::nullopt, std::nullopt, std::nullopt, false, {});
     EXPECT_EQ(missingRate.dischargeRateMw, std::nullopt);
     EXPECT_EQ(missingRate.chargePercent, std::nullopt);
 }

@@ -11,7 +11,13 @@ namespace brenvik {
 namespace {
 
 constexpr std::array<std::u16string_view, 7> kFieldNames {
-    u"Id", u"SerialNumber", u"Manufacturer", u"Chemistry", u"DesignCapacity", u"FullChargeCapacity", u"CycleCount",
+    u"Id",
+    u"SerialNumber",
+    u"Manufacturer",
+    u"Chemistry",
+    u"DesignCapacity",
+    u"FullChargeCapacity",
+    u"CycleCount",
 };
 
 using FieldTexts = std::array<QString, kFieldNames.size()>;

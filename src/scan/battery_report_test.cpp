@@ -32,7 +32,7 @@ TEST(BatteryReport, ReadsEveryBatteryOfAPowercfgReport)
 </BatteryReport>)"_s;
     const std::vector<BatteryReportEntry> entries = parseBatteryReport(xml);
     ASSERT_EQ(entries.size(), 2u);
-    EXPECT_EQ(entries[0], (BatteryReportEntry {63000, 58211, 187, u"DELL 0GXCX0A"_s, u"3412"_s, u"SMP"_s, u"LiP"_s}));
+    EXPECT_EQ(entries[0], (BatteryReportEntry { 63000, 58211, 187, u"DELL 0GXCX0A"_s, u"3412"_s, u"SMP"_s, u"LiP"_s }));
     EXPECT_EQ(entries[1].id, u"Secondary Pack"_s);
     EXPECT_EQ(entries[1].designCapacity, std::nullopt);
     EXPECT_EQ(entries[1].fullChargeCapacity, std::nullopt);
@@ -56,8 +56,8 @@ TEST(BatteryReport, OnlyTheFirstDirectChildOfANameCounts)
 
 TEST(BatteryReport, RejectedDocumentsGiveNothing)
 {
-    for (const QString& text : {u""_s, u"not xml at all"_s, u"<BatteryReport><Battery><Id>A</Id></Battery>"_s,
-                                u"<a><Battery><Id>A</Id></Battery></b>"_s}) {
+    for (const QString& text : { u""_s, u"not xml at all"_s, u"<BatteryReport><Battery><Id>A</Id></Battery>"_s,
+             u"<a><Battery><Id>A</Id></Battery></b>"_s }) {
         SCOPED_TRACE(text.toStdString());
         EXPECT_TRUE(parseBatteryReport(text).empty());
     }

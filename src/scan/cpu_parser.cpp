@@ -20,8 +20,8 @@ QString normalisedName(const QString& name)
 
 std::optional<std::int64_t> nominalClockFromName(const QString& name)
 {
-    static const QRegularExpression ghz(QStringLiteral(R"(@\s*(\d+(?:\.\d+)?)\s*GHz)"),
-                                        QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression ghz(
+        QStringLiteral(R"(@\s*(\d+(?:\.\d+)?)\s*GHz)"), QRegularExpression::CaseInsensitiveOption);
     static const QRegularExpression mhz(QStringLiteral(R"(@\s*(\d{3,4})\s*MHz)"), QRegularExpression::CaseInsensitiveOption);
     if (const auto match = ghz.match(name); match.hasMatch()) {
         bool ok = false;
@@ -43,8 +43,8 @@ bool cpuNamesMatch(const QString& windowsName, const QString& cpuidBrand)
     return shown.isEmpty() || actual.isEmpty() || shown == actual;
 }
 
-CpuInfo parseCpu(const Json& reply, std::optional<std::int64_t> liveClockMhz, const std::optional<QString>& cpuidBrand,
-                 bool isVirtualMachine)
+CpuInfo parseCpu(
+    const Json& reply, std::optional<std::int64_t> liveClockMhz, const std::optional<QString>& cpuidBrand, bool isVirtualMachine)
 {
     const std::vector<Json> processors = parseMapList(jsonField(reply, "cpu"));
     if (processors.empty()) {

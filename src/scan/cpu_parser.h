@@ -32,8 +32,8 @@ struct CpuInfo {
 // The first processor of the main probe's reply, checked against the brand
 // string the processor itself returns: a name edited in the registry shows up
 // as a mismatch.
-CpuInfo parseCpu(const Json& reply, std::optional<std::int64_t> liveClockMhz, const std::optional<QString>& cpuidBrand,
-                 bool isVirtualMachine);
+CpuInfo parseCpu(
+    const Json& reply, std::optional<std::int64_t> liveClockMhz, const std::optional<QString>& cpuidBrand, bool isVirtualMachine);
 
 // The clock written in a processor name ("@ 1.90GHz", "@ 2400 MHz").
 std::optional<std::int64_t> nominalClockFromName(const QString& name);

@@ -20,10 +20,10 @@ struct CriticalIssue {
     // For legacy.
     QString text;
 
-    static CriticalIssue failingDisk() { return {Kind::failingDisk, {}, {}, {}}; }
-    static CriticalIssue cpuSpoof(const QString& shown, const QString& actual) { return {Kind::cpuSpoof, shown, actual, {}}; }
-    static CriticalIssue weakBattery() { return {Kind::weakBattery, {}, {}, {}}; }
-    static CriticalIssue legacy(const QString& text) { return {Kind::legacy, {}, {}, text}; }
+    static CriticalIssue failingDisk() { return { Kind::failingDisk, {}, {}, {} }; }
+    static CriticalIssue cpuSpoof(const QString& shown, const QString& actual) { return { Kind::cpuSpoof, shown, actual, {} }; }
+    static CriticalIssue weakBattery() { return { Kind::weakBattery, {}, {}, {} }; }
+    static CriticalIssue legacy(const QString& text) { return { Kind::legacy, {}, {}, text }; }
 
     Json toJson() const;
     // None for anything that is not a known issue.

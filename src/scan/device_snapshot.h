@@ -21,7 +21,7 @@ namespace brenvik {
 struct DeviceSnapshot {
     // When the readings were complete.
     QDateTime takenAt;
-    std::chrono::microseconds elapsed {0};
+    std::chrono::microseconds elapsed { 0 };
     SystemInfo system;
     CpuInfo cpu;
     MemoryInfo memory;

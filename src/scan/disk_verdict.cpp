@@ -10,7 +10,7 @@ namespace {
 bool hasAny(const std::vector<std::int64_t>& codes, std::initializer_list<std::int64_t> wanted)
 {
     return std::any_of(codes.begin(), codes.end(),
-                       [&](std::int64_t code) { return std::find(wanted.begin(), wanted.end(), code) != wanted.end(); });
+        [&](std::int64_t code) { return std::find(wanted.begin(), wanted.end(), code) != wanted.end(); });
 }
 
 bool solidState(const PhysicalDisk& disk)
@@ -32,12 +32,12 @@ bool atLeastOne(const std::optional<std::int64_t>& value)
 // failure, 7 non-recoverable error) and for a degraded one (3, 6, 13).
 bool operationallyFailed(const PhysicalDisk& disk)
 {
-    return hasAny(disk.operationalStatus, {5, 7});
+    return hasAny(disk.operationalStatus, { 5, 7 });
 }
 
 bool operationallyDegraded(const PhysicalDisk& disk)
 {
-    return hasAny(disk.operationalStatus, {3, 6, 13});
+    return hasAny(disk.operationalStatus, { 3, 6, 13 });
 }
 
 bool nvmeCritical(const PhysicalDisk& disk)
@@ -60,18 +60,17 @@ bool unexplainedErrors(const PhysicalDisk& disk)
 
 bool hasFailingSmartAttribute(const PhysicalDisk& disk)
 {
-    return std::any_of(disk.smartAttributes.begin(), disk.smartAttributes.end(), [](const SmartAttribute& a) {
-        return (a.id == 5 || a.id == 197 || a.id == 198) && a.raw > 0;
-    });
+    return std::any_of(disk.smartAttributes.begin(), disk.smartAttributes.end(),
+        [](const SmartAttribute& a) { return (a.id == 5 || a.id == 197 || a.id == 198) && a.raw > 0; });
 }
 
 bool measured(const PhysicalDisk& disk)
 {
     const QString health = healthText(disk);
     return disk.wearPercent || disk.temperatureC || disk.powerOnHours || disk.readErrorsTotal || disk.writeErrorsTotal
-        || disk.readErrorsUncorrected || disk.writeErrorsUncorrected || !disk.smartAttributes.empty()
-        || disk.nvmeHealth || disk.smartPredictFailure || health == QLatin1String("warning")
-        || health == QLatin1String("unhealthy") || hasAny(disk.operationalStatus, {5, 7, 3, 6, 13});
+        || disk.readErrorsUncorrected || disk.writeErrorsUncorrected || !disk.smartAttributes.empty() || disk.nvmeHealth
+        || disk.smartPredictFailure || health == QLatin1String("warning") || health == QLatin1String("unhealthy")
+        || hasAny(disk.operationalStatus, { 5, 7, 3, 6, 13 });
 }
 
 bool failing(const PhysicalDisk& disk)

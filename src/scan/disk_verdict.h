@@ -12,7 +12,7 @@ namespace brenvik {
 
 enum class DiskVerdict { healthy, slow, warning, failing, unmeasured };
 
-inline constexpr std::array<std::string_view, 5> kDiskVerdictNames {"healthy", "slow", "warning", "failing", "unmeasured"};
+inline constexpr std::array<std::string_view, 5> kDiskVerdictNames { "healthy", "slow", "warning", "failing", "unmeasured" };
 
 DiskVerdict diskVerdict(const PhysicalDisk& disk);
 

@@ -35,7 +35,8 @@ std::optional<std::int64_t> driverKeyIndex(const QString& driverKey)
 class RegistryMatcher {
 public:
     explicit RegistryMatcher(const std::vector<GpuRegistryMemory>& entries)
-        : m_entries(entries), m_taken(entries.size(), false)
+        : m_entries(entries)
+        , m_taken(entries.size(), false)
     {
     }
 

@@ -17,13 +17,13 @@ Json j(const char* text)
 TEST(EdidText, Table)
 {
     const std::pair<const char*, QString> cases[] = {
-        {"[68, 69, 76, 0, 65]", u"DEL"_s},
-        {"[68, 10, 69, 200, 76]", u"DEL"_s},
-        {"[32, 76, 71, 32, 0, 0]", u"LG"_s},
-        {R"(["66", "79", "69"])", u"BOE"_s},
-        {R"("DEL")", u""_s},
-        {"null", u""_s},
-        {"[]", u""_s},
+        { "[68, 69, 76, 0, 65]", u"DEL"_s },
+        { "[68, 10, 69, 200, 76]", u"DEL"_s },
+        { "[32, 76, 71, 32, 0, 0]", u"LG"_s },
+        { R"(["66", "79", "69"])", u"BOE"_s },
+        { R"("DEL")", u""_s },
+        { "null", u""_s },
+        { "[]", u""_s },
     };
     for (const auto& [value, text] : cases) {
         SCOPED_TRACE(value);
@@ -39,7 +39,7 @@ TEST(DisplayParser, PanelsAndDiagonals)
              "YearOfManufacture": 2021, "WeekOfManufacture": 12, "Active": false},
             {"ManufacturerName": [68, 69, 76, 0], "UserFriendlyName": [68, 69, 76, 76, 32, 80, 50, 52, 49, 57, 72]}],
         "monParams": [{"MaxHorizontalImageSize": 31, "MaxVerticalImageSize": 17}]})"),
-                                           {});
+        {});
     ASSERT_EQ(info.panels.size(), 2u);
     EXPECT_EQ(info.panels[0].manufacturer, u"BOE"_s);
     EXPECT_EQ(info.panels[0].serial, u"0"_s);
@@ -58,7 +58,7 @@ TEST(DisplayParser, ImageSizesWithoutIdentityAndZeroSides)
     const DisplayInfo info = parseDisplays(j(R"({"monParams": [
         {"MaxHorizontalImageSize": 0, "MaxVerticalImageSize": 17},
         {"MaxHorizontalImageSize": "34", "MaxVerticalImageSize": "19"}]})"),
-                                           {});
+        {});
     ASSERT_EQ(info.panels.size(), 2u);
     EXPECT_EQ(info.panels[0], MonitorPanel {});
     EXPECT_EQ(info.panels[1].friendlyName, u""_s);
@@ -71,7 +71,7 @@ TEST(GpuRegistryMemory, ReplyReading)
     EXPECT_TRUE(parseGpuRegistryMemory(j("[]")).empty());
     EXPECT_TRUE(parseGpuRegistryMemory(j("null")).empty());
     EXPECT_EQ(parseGpuRegistryMemory(j(R"({"index": 1, "name": "NVIDIA GeForce MX450", "bytes": 2147483648})")),
-              (std::vector<GpuRegistryMemory> {{1, u"NVIDIA GeForce MX450"_s, 2147483648}}));
+        (std::vector<GpuRegistryMemory> { { 1, u"NVIDIA GeForce MX450"_s, 2147483648 } }));
     EXPECT_EQ(parseGpuRegistryMemory(j(R"([
         {"index": 0, "name": "A", "bytes": 1073741824},
         {"index": "1", "name": "B", "bytes": 0},
@@ -79,7 +79,7 @@ TEST(GpuRegistryMemory, ReplyReading)
         "junk",
         {"index": 3, "name": "D", "bytes": "4294967296"},
         {"index": 0, "name": "A", "bytes": 536870912}])")),
-              (std::vector<GpuRegistryMemory> {{0, u"A"_s, 536870912}, {3, u"D"_s, 4294967296}}));
+        (std::vector<GpuRegistryMemory> { { 0, u"A"_s, 536870912 }, { 3, u"D"_s, 4294967296 } }));
 }
 
 TEST(DisplayParser, RegistryMemoryGoesToItsOwnAdapter)
@@ -99,14 +99,14 @@ TEST(DisplayParser, RegistryMemoryGoesToItsOwnAdapter)
         std::optional<std::int64_t> third;
     };
     const Case cases[] = {
-        {"the only figure belongs to the second adapter by name, not to the first by position",
-         {{1, u"NVIDIA GeForce MX450"_s, 2147483648}}, std::nullopt, 2147483648, std::nullopt},
-        {"driver key beats name, name matching ignores case",
-         {{1, u"nvidia geforce mx450"_s, 2147483648}, {0, u"Some other name"_s, 134217728}}, 134217728, 2147483648,
-         std::nullopt},
-        {"a figure of an adapter the probe did not list goes nowhere", {{4, u"AMD Radeon RX 6600"_s, 8589934592}},
-         std::nullopt, std::nullopt, std::nullopt},
-        {"no registry figure", {}, std::nullopt, std::nullopt, std::nullopt},
+        { "the only figure belongs to the second adapter by name, not to the first by position",
+            { { 1, u"NVIDIA GeForce MX450"_s, 2147483648 } }, std::nullopt, 2147483648, std::nullopt },
+        { "driver key beats name, name matching ignores case",
+            { { 1, u"nvidia geforce mx450"_s, 2147483648 }, { 0, u"Some other name"_s, 134217728 } }, 134217728, 2147483648,
+            std::nullopt },
+        { "a figure of an adapter the probe did not list goes nowhere", { { 4, u"AMD Radeon RX 6600"_s, 8589934592 } },
+            std::nullopt, std::nullopt, std::nullopt },
+        { "no registry figure", {}, std::nullopt, std::nullopt, std::nullopt },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -123,10 +123,11 @@ TEST(DisplayParser, RegistryMemoryGoesToItsOwnAdapter)
 TEST(DisplayParser, TwoIdenticalAdaptersEachTakeOneFigure)
 {
     const Json reply = j(R"({"gpu": [{"Name": "NVIDIA RTX A2000"}, {"Name": "NVIDIA RTX A2000"}]})");
-    const DisplayInfo info = parseDisplays(reply, {{0, u"NVIDIA RTX A2000"_s, 6442450944}, {1, u"NVIDIA RTX A2000"_s, 6442450944}});
+    const DisplayInfo info
+        = parseDisplays(reply, { { 0, u"NVIDIA RTX A2000"_s, 6442450944 }, { 1, u"NVIDIA RTX A2000"_s, 6442450944 } });
     EXPECT_EQ(info.adapters[0].dedicatedMemoryBytes, 6442450944);
     EXPECT_EQ(info.adapters[1].dedicatedMemoryBytes, 6442450944);
-    const DisplayInfo oneFigure = parseDisplays(reply, {{1, u"NVIDIA RTX A2000"_s, 6442450944}});
+    const DisplayInfo oneFigure = parseDisplays(reply, { { 1, u"NVIDIA RTX A2000"_s, 6442450944 } });
     EXPECT_EQ(oneFigure.adapters[1].dedicatedMemoryBytes, std::nullopt);
 }
 
@@ -137,7 +138,7 @@ TEST(DisplayParser, PrimaryAdapterAndResolution)
         {"Name": "Broken", "Status": "Error", "CurrentHorizontalResolution": 1920, "CurrentVerticalResolution": 1080},
         {"Name": "Working", "Status": "OK", "CurrentHorizontalResolution": "2560", "CurrentVerticalResolution": 1440,
          "CurrentRefreshRate": 165}]})"),
-                                           {});
+        {});
     ASSERT_TRUE(info.primaryAdapter());
     EXPECT_EQ(info.primaryAdapter()->name, u"Working"_s);
     EXPECT_EQ(info.primaryAdapter()->resolutionLabel(), u"2560 × 1440"_s);

@@ -34,9 +34,9 @@ std::vector<GpuRegistryMemory> parseGpuRegistryMemory(const Json& reply)
         if (!index || !bytes || *bytes <= 0) {
             continue;
         }
-        GpuRegistryMemory entry {*index, jsonText(jsonField(item, "name")), *bytes};
-        const auto known = std::find_if(entries.begin(), entries.end(),
-                                        [&](const GpuRegistryMemory& e) { return e.index == entry.index; });
+        GpuRegistryMemory entry { *index, jsonText(jsonField(item, "name")), *bytes };
+        const auto known
+            = std::find_if(entries.begin(), entries.end(), [&](const GpuRegistryMemory& e) { return e.index == entry.index; });
         if (known != entries.end()) {
             *known = entry;
         } else {

@@ -17,7 +17,7 @@ struct DeviceSnapshot;
 
 enum class PartKind { board, cpu, memory, disk, panel, battery };
 
-inline constexpr std::array<std::string_view, 6> kPartKindNames {"board", "cpu", "memory", "disk", "panel", "battery"};
+inline constexpr std::array<std::string_view, 6> kPartKindNames { "board", "cpu", "memory", "disk", "panel", "battery" };
 
 // One identifiable part of a machine, compared between visits.
 struct InventoryPart {

@@ -35,7 +35,7 @@ std::optional<Component> batteryComponent(const BatteryInfo& battery)
     } else if (cycles > 400) {
         score -= 3;
     }
-    return Component {static_cast<double>(std::clamp<std::int64_t>(score, 0, 100)), 0.25};
+    return Component { static_cast<double>(std::clamp<std::int64_t>(score, 0, 100)), 0.25 };
 }
 
 bool volumeOnExternalDisk(const LogicalVolume& volume, const StorageInfo& storage)
@@ -43,9 +43,8 @@ bool volumeOnExternalDisk(const LogicalVolume& volume, const StorageInfo& storag
     if (!volume.diskNumber) {
         return false;
     }
-    return std::any_of(storage.disks.begin(), storage.disks.end(), [&](const PhysicalDisk& disk) {
-        return isExternalBus(disk.busTypeCode) && disk.deviceId == *volume.diskNumber;
-    });
+    return std::any_of(storage.disks.begin(), storage.disks.end(),
+        [&](const PhysicalDisk& disk) { return isExternalBus(disk.busTypeCode) && disk.deviceId == *volume.diskNumber; });
 }
 
 bool volumeNearlyFull(const LogicalVolume& volume)
@@ -53,8 +52,8 @@ bool volumeNearlyFull(const LogicalVolume& volume)
     if (volume.sizeBytes == 0) {
         return false;
     }
-    const double used = (static_cast<double>(volume.sizeBytes) - static_cast<double>(volume.freeBytes))
-        / static_cast<double>(volume.sizeBytes);
+    const double used
+        = (static_cast<double>(volume.sizeBytes) - static_cast<double>(volume.freeBytes)) / static_cast<double>(volume.sizeBytes);
     return used > 0.9;
 }
 
@@ -87,12 +86,11 @@ std::optional<Component> storageComponent(const StorageInfo& storage)
             score -= 10;
         }
     }
-    if (std::any_of(storage.volumes.begin(), storage.volumes.end(), [&](const LogicalVolume& v) {
-            return !volumeOnExternalDisk(v, storage) && volumeNearlyFull(v);
-        })) {
+    if (std::any_of(storage.volumes.begin(), storage.volumes.end(),
+            [&](const LogicalVolume& v) { return !volumeOnExternalDisk(v, storage) && volumeNearlyFull(v); })) {
         score -= 8;
     }
-    return Component {static_cast<double>(std::clamp<std::int64_t>(score, 0, 100)), 0.3};
+    return Component { static_cast<double>(std::clamp<std::int64_t>(score, 0, 100)), 0.3 };
 }
 
 std::optional<Component> memoryComponent(const MemoryInfo& memory, const std::optional<MemoryStatus>& status)
@@ -104,7 +102,7 @@ std::optional<Component> memoryComponent(const MemoryInfo& memory, const std::op
     if (status && status->memoryLoadPercent > 90) {
         score -= 15.0;
     }
-    return Component {score, 0.15};
+    return Component { score, 0.15 };
 }
 
 std::optional<Component> displayComponent(const DisplayInfo& display)
@@ -112,10 +110,9 @@ std::optional<Component> displayComponent(const DisplayInfo& display)
     if (display.adapters.empty()) {
         return std::nullopt;
     }
-    const bool troubled = std::any_of(display.adapters.begin(), display.adapters.end(), [](const GpuAdapter& adapter) {
-        return !adapter.status.isEmpty() && adapter.status.toLower() != QLatin1String("ok");
-    });
-    return Component {troubled ? 70.0 : 100.0, 0.15};
+    const bool troubled = std::any_of(display.adapters.begin(), display.adapters.end(),
+        [](const GpuAdapter& adapter) { return !adapter.status.isEmpty() && adapter.status.toLower() != QLatin1String("ok"); });
+    return Component { troubled ? 70.0 : 100.0, 0.15 };
 }
 
 std::optional<Component> peripheralsComponent(const InteractiveTestTally& tally)
@@ -124,7 +121,7 @@ std::optional<Component> peripheralsComponent(const InteractiveTestTally& tally)
         return std::nullopt;
     }
     const double share = static_cast<double>(tally.passed) * 100.0 / static_cast<double>(tally.judgedCount());
-    return Component {static_cast<double>(roundHalfAway(share)), 0.15};
+    return Component { static_cast<double>(roundHalfAway(share)), 0.15 };
 }
 
 Grade gradeFor(std::int64_t score)
@@ -152,8 +149,13 @@ Grade gradeFor(std::int64_t score)
 QString gradeLabel(Grade grade)
 {
     static const std::array<QString, 7> labels {
-        QStringLiteral("A+"), QStringLiteral("A"), QStringLiteral("B+"), QStringLiteral("B"),
-        QStringLiteral("C"),  QStringLiteral("D"), QStringLiteral("F"),
+        QStringLiteral("A+"),
+        QStringLiteral("A"),
+        QStringLiteral("B+"),
+        QStringLiteral("B"),
+        QStringLiteral("C"),
+        QStringLiteral("D"),
+        QStringLiteral("F"),
     };
     return labels[static_cast<std::size_t>(grade)];
 }

@@ -57,9 +57,9 @@ BatteryInfo battery(std::optional<double> health, std::optional<std::int64_t> cy
 DeviceSnapshot healthyDesktop()
 {
     DeviceSnapshot s;
-    s.storage.disks = {nvmeDisk(u"0"_s)};
-    s.memory.modules = {module(8), module(8)};
-    s.display.adapters = {adapter(u"OK"_s)};
+    s.storage.disks = { nvmeDisk(u"0"_s) };
+    s.memory.modules = { module(8), module(8) };
+    s.display.adapters = { adapter(u"OK"_s) };
     return s;
 }
 
@@ -81,54 +81,64 @@ TEST(HealthScore, ComponentsAndWeights)
         std::optional<Grade> grade;
     };
     const Case cases[] = {
-        {"nothing judged", [](DeviceSnapshot& s) { s = {}; }, {}, std::nullopt, std::nullopt},
-        {"battery 84.5 % with 450 cycles is 85 - 3",
-         [](DeviceSnapshot& s) { s = {}, s.battery = battery(84.5, 450); }, {}, 82, Grade::bPlus},
-        {"battery cycle penalties: 701 cycles", [](DeviceSnapshot& s) { s = {}, s.battery = battery(90, 701); }, {}, 82,
-         Grade::bPlus},
-        {"battery cycle penalties: 1001 cycles", [](DeviceSnapshot& s) { s = {}, s.battery = battery(90, 1001); }, {}, 75,
-         Grade::b},
-        {"battery above 100 % counts as 100", [](DeviceSnapshot& s) { s = {}, s.battery = battery(104.0, 0); }, {}, 100,
-         Grade::aPlus},
-        {"a battery of unknown health is left out", [](DeviceSnapshot& s) { s.battery = battery(std::nullopt, 3); }, {}, 100,
-         Grade::aPlus},
-        {"storage 60 and display 100 only: 33 / 0.45 = 73.3",
-         [](DeviceSnapshot& s) {
-             s.memory = {};
-             PhysicalDisk& disk = s.storage.disks[0];
-             disk.temperatureC = 81;
-             disk.smartAttributes = {{187, u"Reported Uncorrectable"_s, 100, 100, 1, {}}};
-         },
-         {}, 73, Grade::b},
-        {"every internal disk unmeasured leaves storage out",
-         [](DeviceSnapshot& s) { s.storage.disks = {PhysicalDisk {}}, s.display.adapters = {adapter(u"Error"_s)}; }, {}, 85,
-         Grade::bPlus},
-        {"a failing USB disk costs nothing",
-         [](DeviceSnapshot& s) { s.storage.disks.push_back(failingDisk(u"1"_s, 7)); }, {}, 100, Grade::aPlus},
-        {"worn, old and warm", [](DeviceSnapshot& s) {
-             PhysicalDisk& disk = s.storage.disks[0];
-             disk.wearPercent = 81, disk.powerOnHours = 20001, disk.temperatureC = 71;
-         },
-         {}, 81, Grade::bPlus},
-        {"a nearly full volume on an internal disk",
-         [](DeviceSnapshot& s) { s.storage.volumes = {{u"C"_s, {}, {}, 1000, 99, u"0"_s}}; }, {}, 96, Grade::aPlus},
-        {"a nearly full volume of a USB disk costs nothing",
-         [](DeviceSnapshot& s) {
-             s.storage.disks.push_back(nvmeDisk(u"1"_s, 7));
-             s.storage.volumes = {{u"E"_s, {}, {}, 1000, 0, u"1"_s}, {u"D"_s, {}, {}, 0, 0, std::nullopt}};
-         },
-         {}, 100, Grade::aPlus},
-        {"one module", [](DeviceSnapshot& s) { s.memory.modules = {module(16)}; }, {}, 99, Grade::aPlus},
-        {"memory load 90 % costs nothing", [](DeviceSnapshot& s) { s.memoryStatus = MemoryStatus {90, 1, 1}; }, {}, 100,
-         Grade::aPlus},
-        {"memory load 91 % costs 15", [](DeviceSnapshot& s) { s.memoryStatus = MemoryStatus {91, 1, 1}; }, {}, 96,
-         Grade::aPlus},
-        {"an adapter in trouble: (100 × 0.3 + 70 × 0.15) / 0.45",
-         [](DeviceSnapshot& s) { s.memory = {}, s.display.adapters.push_back(adapter(u"Degraded"_s)); }, {}, 90, Grade::a},
-        {"an adapter without a status is not in trouble", [](DeviceSnapshot& s) { s.display.adapters.push_back(adapter({})); },
-         {}, 100, Grade::aPlus},
-        {"three of four hands-on tests passed", [](DeviceSnapshot& s) { s = {}; }, {3, 1}, 75, Grade::b},
-        {"hands-on tests weigh in: 67.5 / 0.75", [](DeviceSnapshot&) {}, {1, 1}, 90, Grade::a},
+        { "nothing judged", [](DeviceSnapshot& s) { s = {}; }, {}, std::nullopt, std::nullopt },
+        { "battery 84.5 % with 450 cycles is 85 - 3", [](DeviceSnapshot& s) { s = {}, s.battery = battery(84.5, 450); }, {}, 82,
+            Grade::bPlus },
+        { "battery cycle penalties: 701 cycles", [](DeviceSnapshot& s) { s = {}, s.battery = battery(90, 701); }, {}, 82,
+            Grade::bPlus },
+        { "battery cycle penalties: 1001 cycles", [](DeviceSnapshot& s) { s = {}, s.battery = battery(90, 1001); }, {}, 75,
+            Grade::b },
+        { "battery above 100 % counts as 100", [](DeviceSnapshot& s) { s = {}, s.battery = battery(104.0, 0); }, {}, 100,
+            Grade::aPlus },
+        { "a battery of unknown health is left out", [](DeviceSnapshot& s) { s.battery = battery(std::nullopt, 3); }, {}, 100,
+            Grade::aPlus },
+        { "storage 60 and display 100 only: 33 / 0.45 = 73.3",
+            [](DeviceSnapshot& s) {
+                s.memory = {};
+                PhysicalDisk& disk = s.storage.disks[0];
+                disk.temperatureC = 81;
+                disk.smartAttributes = { { 187, u"Reported Uncorrectable"_s, 100, 100, 1, {} } };
+            },
+            {}, 73, Grade::b },
+        { "every internal disk unmeasured leaves storage out",
+            [](DeviceSnapshot& s) { s.storage.disks = { PhysicalDisk {} }, s.display.adapters = { adapter(u"Error"_s) }; }, {},
+            85, Grade::bPlus },
+        { "a failing USB disk costs nothing", [](DeviceSnapshot& s) { s.storage.disks.push_back(failingDisk(u"1"_s, 7)); }, {},
+            100, Grade::aPlus },
+        { "worn, old and warm",
+            [](DeviceSnapshot& s) {
+                PhysicalDisk& disk = s.storage.disks[0];
+                disk.wearPercent = 81, disk.powerOnHours = 20001, disk.temperatureC = 71;
+            },
+            {}, 81, Grade::bPlus },
+        { "a nearly full volume on an internal disk",
+            [](DeviceSnapshot& s) {
+                s.storage.volumes = { { u"C"_s, {}, {}, 1000, 99, u"0"_s } };
+            },
+            {}, 96, Grade::aPlus },
+        { "a nearly full volume of a USB disk costs nothing",
+            [](DeviceSnapshot& s) {
+                s.storage.disks.push_back(nvmeDisk(u"1"_s, 7));
+                s.storage.volumes = { { u"E"_s, {}, {}, 1000, 0, u"1"_s }, { u"D"_s, {}, {}, 0, 0, std::nullopt } };
+            },
+            {}, 100, Grade::aPlus },
+        { "one module", [](DeviceSnapshot& s) { s.memory.modules = { module(16) }; }, {}, 99, Grade::aPlus },
+        { "memory load 90 % costs nothing",
+            [](DeviceSnapshot& s) {
+                s.memoryStatus = MemoryStatus { 90, 1, 1 };
+            },
+            {}, 100, Grade::aPlus },
+        { "memory load 91 % costs 15",
+            [](DeviceSnapshot& s) {
+                s.memoryStatus = MemoryStatus { 91, 1, 1 };
+            },
+            {}, 96, Grade::aPlus },
+        { "an adapter in trouble: (100 × 0.3 + 70 × 0.15) / 0.45",
+            [](DeviceSnapshot& s) { s.memory = {}, s.display.adapters.push_back(adapter(u"Degraded"_s)); }, {}, 90, Grade::a },
+        { "an adapter without a status is not in trouble", [](DeviceSnapshot& s) { s.display.adapters.push_back(adapter({})); },
+            {}, 100, Grade::aPlus },
+        { "three of four hands-on tests passed", [](DeviceSnapshot& s) { s = {}; }, { 3, 1 }, 75, Grade::b },
+        { "hands-on tests weigh in: 67.5 / 0.75", [](DeviceSnapshot&) {}, { 1, 1 }, 90, Grade::a },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -143,8 +153,18 @@ TEST(HealthScore, ComponentsAndWeights)
 TEST(HealthScore, GradeBoundaries)
 {
     const std::pair<double, Grade> cases[] = {
-        {95, Grade::aPlus}, {94, Grade::a}, {88, Grade::a}, {87, Grade::bPlus}, {80, Grade::bPlus}, {79, Grade::b},
-        {70, Grade::b},     {69, Grade::c}, {55, Grade::c}, {54, Grade::d},     {40, Grade::d},     {39, Grade::f},
+        { 95, Grade::aPlus },
+        { 94, Grade::a },
+        { 88, Grade::a },
+        { 87, Grade::bPlus },
+        { 80, Grade::bPlus },
+        { 79, Grade::b },
+        { 70, Grade::b },
+        { 69, Grade::c },
+        { 55, Grade::c },
+        { 54, Grade::d },
+        { 40, Grade::d },
+        { 39, Grade::f },
     };
     for (const auto& [health, grade] : cases) {
         SCOPED_TRACE(health);
@@ -169,8 +189,8 @@ TEST(HealthScore, CriticalIssues)
     EXPECT_EQ(health.score, 70);
     EXPECT_EQ(health.grade, Grade::f);
     EXPECT_EQ(health.criticalIssues,
-              (std::vector<CriticalIssue> {CriticalIssue::failingDisk(),
-                                           CriticalIssue::cpuSpoof(snapshot.cpu.name, snapshot.cpu.cpuidBrand)}));
+        (std::vector<CriticalIssue> {
+            CriticalIssue::failingDisk(), CriticalIssue::cpuSpoof(snapshot.cpu.name, snapshot.cpu.cpuidBrand) }));
 
     snapshot.storage.disks.pop_back();
     snapshot.cpu.identityMatches = std::nullopt;
@@ -188,14 +208,14 @@ TEST(HealthScore, WeakBatteryCapsTheGradeAtC)
         bool weak;
     };
     const Case cases[] = {
-        {"a good grade drops to C: (39 × 0.25 + 100 × 0.75) / 1.0 = 84.75",
-         [](DeviceSnapshot& s) { s.battery = battery(39, 100); }, {1, 0}, 85, Grade::c, true},
-        {"a D stays D: (39 × 0.25 + 70 × 0.15) / 0.4 = 50.6",
-         [](DeviceSnapshot& s) { s = {}, s.battery = battery(39, 100), s.display.adapters = {adapter(u"Error"_s)}; }, {}, 51,
-         Grade::d, true},
-        {"40 % is not weak", [](DeviceSnapshot& s) { s.battery = battery(40, 100); }, {1, 0}, 85, Grade::bPlus, false},
-        {"an unknown health counts as 100", [](DeviceSnapshot& s) { s.battery = battery(std::nullopt, 100); }, {1, 0}, 100,
-         Grade::aPlus, false},
+        { "a good grade drops to C: (39 × 0.25 + 100 × 0.75) / 1.0 = 84.75",
+            [](DeviceSnapshot& s) { s.battery = battery(39, 100); }, { 1, 0 }, 85, Grade::c, true },
+        { "a D stays D: (39 × 0.25 + 70 × 0.15) / 0.4 = 50.6",
+            [](DeviceSnapshot& s) { s = {}, s.battery = battery(39, 100), s.display.adapters = { adapter(u"Error"_s) }; }, {}, 51,
+            Grade::d, true },
+        { "40 % is not weak", [](DeviceSnapshot& s) { s.battery = battery(40, 100); }, { 1, 0 }, 85, Grade::bPlus, false },
+        { "an unknown health counts as 100", [](DeviceSnapshot& s) { s.battery = battery(std::nullopt, 100); }, { 1, 0 }, 100,
+            Grade::aPlus, false },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -204,7 +224,7 @@ TEST(HealthScore, WeakBatteryCapsTheGradeAtC)
         const HealthScore health = computeHealthScore(snapshot, c.tally);
         EXPECT_EQ(health.score, c.score);
         EXPECT_EQ(health.grade, c.grade);
-        EXPECT_EQ(health.criticalIssues == std::vector<CriticalIssue> {CriticalIssue::weakBattery()}, c.weak);
+        EXPECT_EQ(health.criticalIssues == std::vector<CriticalIssue> { CriticalIssue::weakBattery() }, c.weak);
     }
 }
 

@@ -19,8 +19,8 @@ std::int64_t MemoryInfo::totalBytes() const
 bool MemoryInfo::dualChannel() const
 {
     return modules.size() >= 2 && std::all_of(modules.begin(), modules.end(), [this](const MemoryModule& module) {
-               return module.capacityBytes == modules.front().capacityBytes;
-           });
+        return module.capacityBytes == modules.front().capacityBytes;
+    });
 }
 
 MemoryInfo parseMemory(const Json& reply)

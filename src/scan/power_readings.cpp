@@ -2,8 +2,8 @@
 
 namespace brenvik {
 
-PowerStatus PowerStatus::fromRaw(std::uint8_t acLineStatus, std::uint8_t batteryLifePercent, std::uint8_t systemStatusFlag,
-                                 std::uint32_t batteryLifeTime)
+PowerStatus PowerStatus::fromRaw(
+    std::uint8_t acLineStatus, std::uint8_t batteryLifePercent, std::uint8_t systemStatusFlag, std::uint32_t batteryLifeTime)
 {
     PowerStatus status;
     if (acLineStatus == 1) {

@@ -16,8 +16,8 @@ struct PowerStatus {
 
     // From the four fields of the Win32 power status as the call fills them;
     // 255 and all-bits-set are the call's "unknown" values.
-    static PowerStatus fromRaw(std::uint8_t acLineStatus, std::uint8_t batteryLifePercent, std::uint8_t systemStatusFlag,
-                               std::uint32_t batteryLifeTime);
+    static PowerStatus fromRaw(
+        std::uint8_t acLineStatus, std::uint8_t batteryLifePercent, std::uint8_t systemStatusFlag, std::uint32_t batteryLifeTime);
 };
 
 // The Win32 physical memory reading.

@@ -10,8 +10,7 @@ namespace brenvik {
 
 namespace {
 
-template <typename T>
-Json orNull(const std::optional<T>& value)
+template <typename T> Json orNull(const std::optional<T>& value)
 {
     return value ? Json(*value) : Json(nullptr);
 }

@@ -36,8 +36,7 @@ TEST(ScanSummaryReader, NumbersAndNulls)
     EXPECT_EQ(summary.batteryCount, 0);
     EXPECT_EQ(summary.score, 91);
     EXPECT_EQ(summary.resolution, std::nullopt);
-    EXPECT_EQ(summary.disks,
-              (std::vector<DiskSummary> {{u"ssd"_s, u"healthy"_s, 512110190592, 87, std::nullopt}}));
+    EXPECT_EQ(summary.disks, (std::vector<DiskSummary> { { u"ssd"_s, u"healthy"_s, 512110190592, 87, std::nullopt } }));
     EXPECT_EQ(summary.gpuStressVerdict, u"stable"_s);
     EXPECT_EQ(summary.gpuStressMaxTempC, 83.0);
 }
@@ -89,17 +88,17 @@ TEST(CriticalIssueJson, ReadingAndWriting)
         std::optional<CriticalIssue> issue;
     };
     const Case cases[] = {
-        {R"({"code": "failingDisk"})", CriticalIssue::failingDisk()},
-        {R"({"code": "weakBattery", "extra": 1})", CriticalIssue::weakBattery()},
-        {R"({"code": "cpuSpoof"})", CriticalIssue::cpuSpoof({}, {})},
-        {R"({"code": "cpuSpoof", "shown": "i7", "actual": 5})", CriticalIssue::cpuSpoof(u"i7"_s, u"5"_s)},
-        {R"({"code": "legacy", "text": "Fan noise"})", CriticalIssue::legacy(u"Fan noise"_s)},
-        {R"({"code": "legacy", "text": ""})", std::nullopt},
-        {R"("Old finding")", CriticalIssue::legacy(u"Old finding"_s)},
-        {R"("")", std::nullopt},
-        {R"({"code": "FailingDisk"})", std::nullopt},
-        {R"({"text": "no code"})", std::nullopt},
-        {"42", std::nullopt},
+        { R"({"code": "failingDisk"})", CriticalIssue::failingDisk() },
+        { R"({"code": "weakBattery", "extra": 1})", CriticalIssue::weakBattery() },
+        { R"({"code": "cpuSpoof"})", CriticalIssue::cpuSpoof({}, {}) },
+        { R"({"code": "cpuSpoof", "shown": "i7", "actual": 5})", CriticalIssue::cpuSpoof(u"i7"_s, u"5"_s) },
+        { R"({"code": "legacy", "text": "Fan noise"})", CriticalIssue::legacy(u"Fan noise"_s) },
+        { R"({"code": "legacy", "text": ""})", std::nullopt },
+        { R"("Old finding")", CriticalIssue::legacy(u"Old finding"_s) },
+        { R"("")", std::nullopt },
+        { R"({"code": "FailingDisk"})", std::nullopt },
+        { R"({"text": "no code"})", std::nullopt },
+        { "42", std::nullopt },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.json);
@@ -111,7 +110,7 @@ TEST(CriticalIssueJson, ReadingAndWriting)
     const ScanSummary summary = ScanSummary::fromJson(
         j(R"({"criticalIssues": ["Dented lid", {"code": "unknownThing"}, {"code": "failingDisk"}, null]})"));
     EXPECT_EQ(summary.criticalIssues,
-              (std::vector<CriticalIssue> {CriticalIssue::legacy(u"Dented lid"_s), CriticalIssue::failingDisk()}));
+        (std::vector<CriticalIssue> { CriticalIssue::legacy(u"Dented lid"_s), CriticalIssue::failingDisk() }));
 }
 
 TEST(ScanSummary, WorstDisk)
@@ -119,13 +118,13 @@ TEST(ScanSummary, WorstDisk)
     const auto withHealth = [](std::vector<std::optional<std::int64_t>> figures) {
         ScanSummary summary;
         for (std::size_t i = 0; i < figures.size(); ++i) {
-            summary.disks.push_back({u"ssd"_s, u"healthy"_s, static_cast<std::int64_t>(i), figures[i], std::nullopt});
+            summary.disks.push_back({ u"ssd"_s, u"healthy"_s, static_cast<std::int64_t>(i), figures[i], std::nullopt });
         }
         return worstDiskSummary(summary);
     };
-    EXPECT_EQ(withHealth({80, std::nullopt, 80, 60})->sizeBytes, 3);
-    EXPECT_EQ(withHealth({80, std::nullopt, 80})->sizeBytes, 0);
-    EXPECT_EQ(withHealth({std::nullopt}), std::nullopt);
+    EXPECT_EQ(withHealth({ 80, std::nullopt, 80, 60 })->sizeBytes, 3);
+    EXPECT_EQ(withHealth({ 80, std::nullopt, 80 })->sizeBytes, 0);
+    EXPECT_EQ(withHealth({ std::nullopt }), std::nullopt);
     EXPECT_EQ(withHealth({}), std::nullopt);
 }
 
@@ -136,16 +135,16 @@ TEST(ScanSummary, WrittenSummaryReadsBackUnchanged)
     summary.batteryPresent = true;
     summary.batteryHealthPercent = 72.5;
     summary.batteryCount = 2;
-    summary.disks = {{u"hdd"_s, u"slow"_s, 1000204886016, 100, std::nullopt}};
+    summary.disks = { { u"hdd"_s, u"slow"_s, 1000204886016, 100, std::nullopt } };
     summary.resolution = u"1366 × 768"_s;
     summary.resolutionLabel = u"HD"_s;
     summary.peripheralsPassed = 0;
     summary.peripheralsFailed = 2;
     summary.parts = HardwareInventory {};
-    summary.parts->battery = InventoryPart {PartKind::battery, {}, {}, u"45N1001"_s, u"1234"_s, std::nullopt, 57720, {}, {}};
+    summary.parts->battery = InventoryPart { PartKind::battery, {}, {}, u"45N1001"_s, u"1234"_s, std::nullopt, 57720, {}, {} };
     summary.score = 64;
     summary.gradeLabel = u"C"_s;
-    summary.criticalIssues = {CriticalIssue::weakBattery()};
+    summary.criticalIssues = { CriticalIssue::weakBattery() };
     EXPECT_EQ(ScanSummary::fromJson(Json::parse(summaryToJson(summary).dump())), summary);
 }
 
@@ -163,18 +162,18 @@ DeviceSnapshot inventoryMachine()
     PhysicalDisk usb = internal;
     usb.busTypeCode = 7;
     usb.serialNumber = u"USB1"_s;
-    s.storage.disks = {internal, usb};
+    s.storage.disks = { internal, usb };
     MemoryModule soldered;
     soldered.deviceLocator = u"ChannelA-DIMM0"_s;
     soldered.manufacturer = u" Samsung "_s;
     soldered.capacityBytes = 8589934592;
-    s.memory.modules = {soldered};
+    s.memory.modules = { soldered };
     MonitorPanel panel;
     panel.manufacturer = u"LEN"_s;
     panel.friendlyName = u"LEN40BA"_s;
     panel.yearOfManufacture = 2019;
     panel.weekOfManufacture = 0;
-    s.display.panels = {panel};
+    s.display.panels = { panel };
     return s;
 }
 
@@ -182,10 +181,10 @@ TEST(HardwareInventory, PartsOfAMachine)
 {
     DeviceSnapshot snapshot = inventoryMachine();
     EXPECT_EQ(buildHardwareInventory(snapshot).toJson().dump(),
-              R"({"board":{"kind":"board","model":"20N2S0B700","serial":"L1HF95Y00GZ"},)"
-              R"("disks":[{"kind":"disk","model":"SAMSUNG MZVLB512HBJQ-000L7","serial":"S4EWNX0R123456","bytes":512110190592}],)"
-              R"("memory":[{"kind":"memory","slot":"ChannelA-DIMM0","vendor":"Samsung","bytes":8589934592}],)"
-              R"("panel":{"kind":"panel","vendor":"LEN","model":"LEN40BA","year":2019}})");
+        R"({"board":{"kind":"board","model":"20N2S0B700","serial":"L1HF95Y00GZ"},)"
+        R"("disks":[{"kind":"disk","model":"SAMSUNG MZVLB512HBJQ-000L7","serial":"S4EWNX0R123456","bytes":512110190592}],)"
+        R"("memory":[{"kind":"memory","slot":"ChannelA-DIMM0","vendor":"Samsung","bytes":8589934592}],)"
+        R"("panel":{"kind":"panel","vendor":"LEN","model":"LEN40BA","year":2019}})");
 
     snapshot.system.boardSerial = u"To be filled by O.E.M."_s;
     snapshot.display.panels.push_back(MonitorPanel {});
@@ -205,10 +204,10 @@ TEST(HardwareInventory, BatteryFromTheFirstPack)
     snapshot.battery.name = u"Chosen"_s;
     snapshot.battery.designCapacityMwh = 1;
     EXPECT_EQ(buildHardwareInventory(snapshot).battery,
-              (InventoryPart {PartKind::battery, {}, {}, u"Chosen"_s, {}, std::nullopt, 1, std::nullopt, std::nullopt}));
-    snapshot.battery.packs = {makeBatteryPack({}, 45000, 40000, u"First"_s, u"F1"_s, 3)};
+        (InventoryPart { PartKind::battery, {}, {}, u"Chosen"_s, {}, std::nullopt, 1, std::nullopt, std::nullopt }));
+    snapshot.battery.packs = { makeBatteryPack({}, 45000, 40000, u"First"_s, u"F1"_s, 3) };
     EXPECT_EQ(buildHardwareInventory(snapshot).battery,
-              (InventoryPart {PartKind::battery, {}, {}, u"First"_s, u"F1"_s, std::nullopt, 45000, std::nullopt, std::nullopt}));
+        (InventoryPart { PartKind::battery, {}, {}, u"First"_s, u"F1"_s, std::nullopt, 45000, std::nullopt, std::nullopt }));
 }
 
 } // namespace

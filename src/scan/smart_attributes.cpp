@@ -116,8 +116,7 @@ std::vector<SmartAttribute> parseSmartAttributes(const Json& vendorSpecific)
     if (bytes.size() < 14) {
         return attributes;
     }
-    for (std::size_t offset = kFirstEntry; offset + kEntrySize <= bytes.size() && offset < kEntriesEnd;
-         offset += kEntrySize) {
+    for (std::size_t offset = kFirstEntry; offset + kEntrySize <= bytes.size() && offset < kEntriesEnd; offset += kEntrySize) {
         const std::uint8_t* entry = bytes.data() + offset;
         if (entry[0] == 0) {
             break;
@@ -156,8 +155,7 @@ std::map<QString, std::vector<SmartAttribute>> parseSmartData(const Json& reply)
         }
     }
     // With one disk and one SMART table they belong together, whatever the names say.
-    if (byDisk.empty() && disks.size() == 1 && entries.size() == 1
-        && jsonField(entries.front(), "VendorSpecific").is_array()) {
+    if (byDisk.empty() && disks.size() == 1 && entries.size() == 1 && jsonField(entries.front(), "VendorSpecific").is_array()) {
         const QString deviceId = jsonText(jsonField(disks.front(), "DeviceId"));
         if (!deviceId.isEmpty()) {
             byDisk[deviceId] = attributesOrEmpty(jsonField(entries.front(), "VendorSpecific"));

@@ -37,14 +37,14 @@ Json block(const std::vector<std::array<int, 12>>& entries, std::size_t size = 3
 TEST(SmartAttributes, ReadsEntriesUntilAnEmptyId)
 {
     const Json data = block({
-        {5, 51, 0, 100, 100, 0x10, 0x01, 0, 0, 0, 0, 0},
-        {194, 34, 0, 64, 40, 36, 0, 18, 0, 52, 0, 0},
-        {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0},
-        {9, 50, 0, 99, 99, 1, 0, 0, 0, 0, 0, 0},
+        { 5, 51, 0, 100, 100, 0x10, 0x01, 0, 0, 0, 0, 0 },
+        { 194, 34, 0, 64, 40, 36, 0, 18, 0, 52, 0, 0 },
+        { 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0 },
+        { 9, 50, 0, 99, 99, 1, 0, 0, 0, 0, 0, 0 },
     });
     const std::vector<SmartAttribute> attributes = parseSmartAttributes(data);
     ASSERT_EQ(attributes.size(), 2u);
-    EXPECT_EQ(attributes[0], (SmartAttribute {5, u"Reallocated Sectors"_s, 100, 100, 0x0110, u"10 01 00 00 00 00"_s}));
+    EXPECT_EQ(attributes[0], (SmartAttribute { 5, u"Reallocated Sectors"_s, 100, 100, 0x0110, u"10 01 00 00 00 00"_s }));
     EXPECT_EQ(attributes[1].name, u"Attribute 0xc2"_s);
     // 36 + 18·2^16 + 52·2^32
     EXPECT_EQ(attributes[1].raw, 223339479076);
@@ -56,17 +56,17 @@ TEST(SmartAttributes, ThirtyEntriesFillTheBlock)
 {
     std::vector<std::array<int, 12>> entries;
     for (int id = 1; id <= 31; ++id) {
-        entries.push_back({id, 0, 0, 100, 100, 0, 0, 0, 0, 0, 0, 0});
+        entries.push_back({ id, 0, 0, 100, 100, 0, 0, 0, 0, 0, 0, 0 });
     }
     EXPECT_EQ(parseSmartAttributes(block(entries, 2 + 31 * 12)).size(), 30u);
-    EXPECT_EQ(parseSmartAttributes(block({{1, 0, 0, 100, 100, 0, 0, 0, 0, 0, 0, 0}}, 14)).size(), 1u);
+    EXPECT_EQ(parseSmartAttributes(block({ { 1, 0, 0, 100, 100, 0, 0, 0, 0, 0, 0, 0 } }, 14)).size(), 1u);
     EXPECT_TRUE(parseSmartAttributes(j("[16, 0, 1, 0, 0, 100, 100, 0, 0, 0, 0, 0, 0]")).empty());
     EXPECT_TRUE(parseSmartAttributes(j(R"("not a list")")).empty());
 }
 
 TEST(SmartAttributes, AByteOutOfRangeIsAFormatError)
 {
-    Json data = block({{5, 0, 0, 100, 100, 0, 0, 0, 0, 0, 0, 0}});
+    Json data = block({ { 5, 0, 0, 100, 100, 0, 0, 0, 0, 0, 0, 0 } });
     data[20] = 300;
     EXPECT_THROW(parseSmartAttributes(data), FormatError);
     data[20] = "12";
@@ -86,33 +86,33 @@ TEST(SmartData, MatchedToDisksBySerial)
             {"InstanceName": "IDE\\DiskWDC_WD10SPZX\\wd-wx41a_0", "PredictFailure": true},
             {"InstanceName": "SCSI\\Disk&Ven_Samsung\\s4ewnx0r123456_0", "PredictFailure": false},
             {"InstanceName": "IDE\\Orphan_0", "PredictFailure": true}]})");
-    Json good = block({{9, 50, 0, 99, 99, 1, 0, 0, 0, 0, 0, 0}});
-    Json bad = block({{5, 50, 0, 99, 99, 1, 0, 0, 0, 0, 0, 0}});
+    Json good = block({ { 9, 50, 0, 99, 99, 1, 0, 0, 0, 0, 0, 0 } });
+    Json bad = block({ { 5, 50, 0, 99, 99, 1, 0, 0, 0, 0, 0, 0 } });
     bad[30] = 256;
     reply["smartData"] = Json::array({
-        Json {{"InstanceName", "SCSI\\Disk&Ven_Samsung\\S4EWNX0R123456_0"}, {"VendorSpecific", good}},
-        Json {{"InstanceName", "IDE\\DiskWDC\\WD-WX41A_0"}, {"VendorSpecific", bad}},
-        Json {{"InstanceName", "IDE\\Unknown_0"}, {"VendorSpecific", good}},
-        Json {{"InstanceName", "IDE\\Orphan_0"}, {"VendorSpecific", good}},
+        Json { { "InstanceName", "SCSI\\Disk&Ven_Samsung\\S4EWNX0R123456_0" }, { "VendorSpecific", good } },
+        Json { { "InstanceName", "IDE\\DiskWDC\\WD-WX41A_0" }, { "VendorSpecific", bad } },
+        Json { { "InstanceName", "IDE\\Unknown_0" }, { "VendorSpecific", good } },
+        Json { { "InstanceName", "IDE\\Orphan_0" }, { "VendorSpecific", good } },
     });
     const auto byDisk = parseSmartData(reply);
     ASSERT_EQ(byDisk.size(), 2u);
     EXPECT_EQ(byDisk.at(u"0"_s).size(), 1u);
     EXPECT_TRUE(byDisk.at(u"1"_s).empty());
-    EXPECT_EQ(parseSmartStatus(reply), QSet<QString> {u"1"_s});
+    EXPECT_EQ(parseSmartStatus(reply), QSet<QString> { u"1"_s });
 }
 
 TEST(SmartData, OneDiskAndOneTableBelongTogether)
 {
     Json reply = j(R"({"disks": {"DeviceId": "0", "SerialNumber": "ZDE1XYZ"}, "smartStatus": [
         {"InstanceName": "IDE\\DiskST1000LM035\\5&2c3c4b1&0&0.0.0_0", "PredictFailure": true}]})");
-    reply["smartData"] = Json::array({Json {{"InstanceName", "IDE\\DiskST1000LM035\\5&2c3c4b1&0&0.0.0_0"},
-                                            {"VendorSpecific", block({{197, 50, 0, 99, 99, 8, 0, 0, 0, 0, 0, 0}})}}});
+    reply["smartData"] = Json::array({ Json { { "InstanceName", "IDE\\DiskST1000LM035\\5&2c3c4b1&0&0.0.0_0" },
+        { "VendorSpecific", block({ { 197, 50, 0, 99, 99, 8, 0, 0, 0, 0, 0, 0 } }) } } });
     EXPECT_EQ(parseSmartData(reply).at(u"0"_s).at(0).raw, 8);
     // Failure predictions are matched by serial only.
     EXPECT_TRUE(parseSmartStatus(reply).isEmpty());
 
-    reply["disks"] = Json::array({reply["disks"], Json {{"DeviceId", "1"}, {"SerialNumber", "OTHER"}}});
+    reply["disks"] = Json::array({ reply["disks"], Json { { "DeviceId", "1" }, { "SerialNumber", "OTHER" } } });
     EXPECT_TRUE(parseSmartData(reply).empty());
 }
 
@@ -178,8 +178,8 @@ TEST(NvmeHealthLog, LimitsAndEmptyPages)
     EXPECT_EQ(log->spareThreshold, std::nullopt);
     EXPECT_EQ(log->powerOnHours, std::nullopt);
     EXPECT_EQ(log->mediaErrors, 0);
-    const std::pair<int, std::optional<std::int64_t>> temperatures[] = {
-        {232, std::nullopt}, {233, -40}, {423, 150}, {424, std::nullopt}};
+    const std::pair<int, std::optional<std::int64_t>> temperatures[]
+        = { { 232, std::nullopt }, { 233, -40 }, { 423, 150 }, { 424, std::nullopt } };
     for (const auto& [kelvin, celsius] : temperatures) {
         put(bytes, 1, static_cast<std::uint64_t>(kelvin), 2);
         EXPECT_EQ(parseNvmeHealthLog(bytes)->temperatureC, celsius);

@@ -26,7 +26,7 @@ std::vector<PhysicalDisk> internalDisks(const StorageInfo& storage)
 {
     std::vector<PhysicalDisk> disks;
     std::copy_if(storage.disks.begin(), storage.disks.end(), std::back_inserter(disks),
-                 [](const PhysicalDisk& disk) { return !isExternalBus(disk.busTypeCode); });
+        [](const PhysicalDisk& disk) { return !isExternalBus(disk.busTypeCode); });
     return disks;
 }
 

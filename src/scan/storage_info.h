@@ -17,7 +17,7 @@ namespace brenvik {
 
 enum class MediaKind { hdd, ssd, scm, unspecified };
 
-inline constexpr std::array<std::string_view, 4> kMediaKindNames {"hdd", "ssd", "scm", "unspecified"};
+inline constexpr std::array<std::string_view, 4> kMediaKindNames { "hdd", "ssd", "scm", "unspecified" };
 
 struct PhysicalDisk {
     QString deviceId;

@@ -71,8 +71,8 @@ SystemInfo parseSystemInfo(const Json& reply, std::optional<std::int64_t> bootTi
     info.osArchitecture = jsonText(jsonField(os, "OSArchitecture"));
     info.osInstallDate = jsonText(jsonField(os, "InstallDate"));
     info.uptimeSeconds = uptimeFrom(jsonField(reply, "uptimeSec"));
-    info.windowsLicenseState = licenses.empty() ? WindowsLicenseState::unknown
-                                                : licenseStateFromStatus(jsonField(licenses.front(), "LicenseStatus"));
+    info.windowsLicenseState
+        = licenses.empty() ? WindowsLicenseState::unknown : licenseStateFromStatus(jsonField(licenses.front(), "LicenseStatus"));
     info.tpmVersion = tpmVersionFrom(jsonText(jsonField(tpm, "SpecVersion")));
     info.secureBoot = secureBootFrom(jsonField(reply, "secureBoot"));
     info.firmwareType = jsonText(jsonField(reply, "firmwareType"));
@@ -81,12 +81,11 @@ SystemInfo parseSystemInfo(const Json& reply, std::optional<std::int64_t> bootTi
     return info;
 }
 
-bool looksVirtual(const QString& manufacturer, const QString& model, const QString& biosManufacturer,
-                  const QString& biosVersion)
+bool looksVirtual(const QString& manufacturer, const QString& model, const QString& biosManufacturer, const QString& biosVersion)
 {
     static const QRegularExpression pattern(QStringLiteral(
         R"(virtual machine|vmware|virtualbox|innotek|parallels|bochs|seabios|hvm domu|amazon ec2|google compute engine|openstack|\bqemu\b|\bkvm\b|\bxen\b)"));
-    const QString joined = QStringList {manufacturer, model, biosManufacturer, biosVersion}.join(QLatin1Char(' ')).toLower();
+    const QString joined = QStringList { manufacturer, model, biosManufacturer, biosVersion }.join(QLatin1Char(' ')).toLower();
     return pattern.match(joined).hasMatch();
 }
 

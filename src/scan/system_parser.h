@@ -46,7 +46,6 @@ WindowsLicenseState licenseStateFromStatus(const Json& value);
 // Whether the firmware names say the machine is a virtual one. Asked only when
 // the processor's hypervisor bit is set: the bit alone is set on many real
 // machines that run Windows' own virtualisation-based security.
-bool looksVirtual(const QString& manufacturer, const QString& model, const QString& biosManufacturer,
-                  const QString& biosVersion);
+bool looksVirtual(const QString& manufacturer, const QString& model, const QString& biosManufacturer, const QString& biosVersion);
 
 } // namespace brenvik

@@ -53,12 +53,12 @@ TEST(SystemParser, OddAndMissingValues)
         QString tpm;
     };
     const Case cases[] = {
-        {R"({})", false, std::nullopt, std::nullopt, u""_s},
-        {R"({"system": {"PCSystemType": 1}, "uptimeSec": null, "secureBoot": null})", false, std::nullopt, std::nullopt, u""_s},
-        {R"({"system": {"PCSystemType": 3}, "uptimeSec": "soon", "secureBoot": "False"})", false, 0, false, u""_s},
-        {R"({"system": {"PCSystemType": "2"}, "uptimeSec": "1,200", "secureBoot": 1, "tpm": {"SpecVersion": "1.2"}})", true,
-         1200, true, u"1.2"_s},
-        {R"({"system": [], "tpm": {"SpecVersion": ""}, "os": "Windows"})", false, std::nullopt, std::nullopt, u""_s},
+        { R"({})", false, std::nullopt, std::nullopt, u""_s },
+        { R"({"system": {"PCSystemType": 1}, "uptimeSec": null, "secureBoot": null})", false, std::nullopt, std::nullopt, u""_s },
+        { R"({"system": {"PCSystemType": 3}, "uptimeSec": "soon", "secureBoot": "False"})", false, 0, false, u""_s },
+        { R"({"system": {"PCSystemType": "2"}, "uptimeSec": "1,200", "secureBoot": 1, "tpm": {"SpecVersion": "1.2"}})", true,
+            1200, true, u"1.2"_s },
+        { R"({"system": [], "tpm": {"SpecVersion": ""}, "os": "Windows"})", false, std::nullopt, std::nullopt, u""_s },
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.reply);
@@ -74,14 +74,14 @@ TEST(SystemParser, OddAndMissingValues)
 TEST(SystemParser, LicenceStates)
 {
     const std::pair<const char*, WindowsLicenseState> cases[] = {
-        {R"({"license": []})", WindowsLicenseState::unknown},
-        {R"({})", WindowsLicenseState::unknown},
-        {R"({"license": {"LicenseStatus": 1}})", WindowsLicenseState::activated},
-        {R"({"license": [{"LicenseStatus": 0}]})", WindowsLicenseState::notActivated},
-        {R"({"license": [{"LicenseStatus": 5}]})", WindowsLicenseState::notActivated},
-        {R"({"license": [{"LicenseStatus": 2}]})", WindowsLicenseState::gracePeriod},
-        {R"({"license": [{"LicenseStatus": "6"}]})", WindowsLicenseState::gracePeriod},
-        {R"({"license": [{"LicenseStatus": 7}]})", WindowsLicenseState::unknown},
+        { R"({"license": []})", WindowsLicenseState::unknown },
+        { R"({})", WindowsLicenseState::unknown },
+        { R"({"license": {"LicenseStatus": 1}})", WindowsLicenseState::activated },
+        { R"({"license": [{"LicenseStatus": 0}]})", WindowsLicenseState::notActivated },
+        { R"({"license": [{"LicenseStatus": 5}]})", WindowsLicenseState::notActivated },
+        { R"({"license": [{"LicenseStatus": 2}]})", WindowsLicenseState::gracePeriod },
+        { R"({"license": [{"LicenseStatus": "6"}]})", WindowsLicenseState::gracePeriod },
+        { R"({"license": [{"LicenseStatus": 7}]})", WindowsLicenseState::unknown },
     };
     for (const auto& [reply, state] : cases) {
         SCOPED_TRACE(reply);
@@ -105,15 +105,15 @@ TEST(SystemParser, VirtualMachineNames)
 TEST(CpuParser, NominalClockFromName)
 {
     const std::pair<QString, std::optional<std::int64_t>> cases[] = {
-        {u"Intel(R) Core(TM) i7-8650U CPU @ 1.90GHz"_s, 1900},
-        {u"Intel(R) Core(TM) i7-8650U CPU @1.90 GHz"_s, 1900},
-        {u"Intel(R) Core(TM) i5 CPU @ 2.4ghz"_s, 2400},
-        {u"Fancy CPU @ 10.5GHz"_s, std::nullopt},
-        {u"Fancy CPU @ 10.5GHz @ 2400 MHz"_s, 2400},
-        {u"Intel(R) Pentium(R) 4 CPU @ 2400 MHz"_s, 2400},
-        {u"Old CPU @ 12345 MHz"_s, std::nullopt},
-        {u"AMD Ryzen 7 5800U with Radeon Graphics"_s, std::nullopt},
-        {u""_s, std::nullopt},
+        { u"Intel(R) Core(TM) i7-8650U CPU @ 1.90GHz"_s, 1900 },
+        { u"Intel(R) Core(TM) i7-8650U CPU @1.90 GHz"_s, 1900 },
+        { u"Intel(R) Core(TM) i5 CPU @ 2.4ghz"_s, 2400 },
+        { u"Fancy CPU @ 10.5GHz"_s, std::nullopt },
+        { u"Fancy CPU @ 10.5GHz @ 2400 MHz"_s, 2400 },
+        { u"Intel(R) Pentium(R) 4 CPU @ 2400 MHz"_s, 2400 },
+        { u"Old CPU @ 12345 MHz"_s, std::nullopt },
+        { u"AMD Ryzen 7 5800U with Radeon Graphics"_s, std::nullopt },
+        { u""_s, std::nullopt },
     };
     for (const auto& [name, clock] : cases) {
         SCOPED_TRACE(name.toStdString());
@@ -160,12 +160,12 @@ TEST(CpuParser, IdentityCheck)
 
 TEST(CpuParser, NoProcessorGivesTheEmptyRecord)
 {
-    for (const char* reply : {R"({})", R"({"cpu": []})", R"({"cpu": "Intel"})", R"({"cpu": [1, 2]})"}) {
+    for (const char* reply : { R"({})", R"({"cpu": []})", R"({"cpu": "Intel"})", R"({"cpu": [1, 2]})" }) {
         SCOPED_TRACE(reply);
         EXPECT_EQ(parseCpu(j(reply), 3000, u"Intel(R) Core(TM) i5"_s, true), CpuInfo {});
     }
-    const CpuInfo single = parseCpu(j(R"({"cpu": {"Name": "AMD Ryzen 5 5500U", "NumberOfCores": 6}})"), std::nullopt,
-                                    std::nullopt, false);
+    const CpuInfo single
+        = parseCpu(j(R"({"cpu": {"Name": "AMD Ryzen 5 5500U", "NumberOfCores": 6}})"), std::nullopt, std::nullopt, false);
     EXPECT_EQ(single.cores, 6);
 }
 

@@ -60,6 +60,10 @@ if [ -f native/CMakeLists.txt ] || compgen -G "src/system/win32/*_win.cpp" >/dev
     record "Windows cross build" $win_rc
     if [ $win_rc -eq 0 ]; then
         [ -d "$WINEPREFIX" ] || wineboot --init >/dev/null 2>&1
+        # Wine's server and services start once here, outside CTest: services
+        # started by a test would keep its output open and stall every test.
+        wineserver -p >/dev/null 2>&1 </dev/null
+        wine wineboot >/dev/null 2>&1 </dev/null
         ctest --test-dir build-win --timeout 600 --output-on-failure 2>&1 | tee build-win/ctest.log
         record "Windows tests under Wine" "${PIPESTATUS[0]}"
         wineserver -k >/dev/null 2>&1 || true

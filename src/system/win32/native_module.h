@@ -16,4 +16,8 @@ NativeModule loadLibraryAtPath(const std::string& absolutePath);
 // The address of a named export, or null.
 void* findExport(NativeModule module, const char* name);
 
+// The full path of the running executable (UTF-8), or empty when unknown.
+// Unlike Qt's, it may be asked from any thread at any time.
+std::string executablePath();
+
 } // namespace brenvik::win32

@@ -1,6 +1,5 @@
 #include "system/win32/native_module.h"
 
-#include <vector>
 #include <windows.h>
 
 namespace brenvik::win32 {
@@ -36,6 +35,27 @@ NativeModule loadLibraryAtPath(const std::string& absolutePath)
     // Without a search the current folder and PATH cannot plant a library,
     // neither this one nor one it imports.
     return LoadLibraryExW(path.c_str(), nullptr, LOAD_LIBRARY_SEARCH_DLL_LOAD_DIR | LOAD_LIBRARY_SEARCH_SYSTEM32);
+}
+
+std::string executablePath()
+{
+    std::wstring path(MAX_PATH, L'\0');
+    for (;;) {
+        const DWORD length = GetModuleFileNameW(nullptr, path.data(), static_cast<DWORD>(path.size()));
+        if (length == 0) {
+            return {};
+        }
+        if (length < path.size()) {
+            path.resize(length);
+            break;
+        }
+        // Cut to fit: try again with room to spare for long paths.
+        path.resize(path.size() * 2);
+    }
+    const int bytes = WideCharToMultiByte(CP_UTF8, 0, path.data(), static_cast<int>(path.size()), nullptr, 0, nullptr, nullptr);
+    std::string text(static_cast<std::size_t>(bytes), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, path.data(), static_cast<int>(path.size()), text.data(), bytes, nullptr, nullptr);
+    return text;
 }
 
 void* findExport(NativeModule module, const char* name)

@@ -34,6 +34,15 @@ TEST(NativeModule, NeverSearchesForARelativeName)
     EXPECT_EQ(loadLibraryAtPath(""), nullptr);
 }
 
+TEST(NativeModule, KnowsTheRunningExecutable)
+{
+    const std::string path = executablePath();
+    const std::string name = "\\brenvik_win32_tests.exe";
+    ASSERT_GT(path.size(), name.size() + 2) << path;
+    EXPECT_EQ(path.substr(1, 2), ":\\") << "a full path with its drive";
+    EXPECT_EQ(path.substr(path.size() - name.size()), name);
+}
+
 TEST(NativeModule, AMissingFileIsNoLibrary)
 {
     EXPECT_EQ(loadLibraryAtPath(systemLibrary("brenvik_no_such_library.dll")), nullptr);

@@ -52,23 +52,12 @@ DriverCode CpuTemperatureSensor::open(const std::uint8_t* module, std::int32_t s
     if (!isSupportedCpu()) {
         return DriverCode::unsupported;
     }
-    const pawnio::DeviceOpen opened = pawnio::openDevice(m_io);
-    if (opened.code != DriverCode::ok) {
-        if (lastError != nullptr) {
-            *lastError = static_cast<std::int32_t>(opened.error);
-        }
-        return opened.code;
+    const pawnio::Connection connection = pawnio::connect(m_io, std::span(module, static_cast<std::size_t>(size)));
+    if (lastError != nullptr) {
+        *lastError = static_cast<std::int32_t>(connection.error);
     }
-    std::uint32_t error = 0;
-    if (!pawnio::loadModule(m_io, opened.handle, std::span(module, static_cast<std::size_t>(size)), error)) {
-        if (lastError != nullptr) {
-            *lastError = static_cast<std::int32_t>(error);
-        }
-        m_io.close(opened.handle);
-        return DriverCode::moduleRejected;
-    }
-    m_device = opened.handle;
-    return DriverCode::ok;
+    m_device = connection.handle;
+    return connection.code;
 }
 
 DriverCode CpuTemperatureSensor::read(double* package, double* core, std::int32_t* tjMax)
@@ -118,10 +107,7 @@ DriverCode CpuTemperatureSensor::read(double* package, double* core, std::int32_
 void CpuTemperatureSensor::close()
 {
     const std::lock_guard lock(m_mutex);
-    if (m_device != kInvalidDevice) {
-        m_io.close(m_device);
-        m_device = kInvalidDevice;
-    }
+    pawnio::disconnect(m_io, m_device);
 }
 
 std::optional<std::uint64_t> CpuTemperatureSensor::readMsr(std::uint32_t msr)

@@ -57,24 +57,16 @@ DriverCode DellFanController::open(const std::uint8_t* module, std::int32_t size
     if (module == nullptr || size < 1) {
         return DriverCode::badArguments;
     }
-    const pawnio::DeviceOpen opened = pawnio::openDevice(m_io);
-    if (opened.code != DriverCode::ok) {
-        if (lastError != nullptr) {
-            *lastError = static_cast<std::int32_t>(opened.error);
-        }
-        return opened.code;
+    const pawnio::Connection connection = pawnio::connect(m_io, std::span(module, static_cast<std::size_t>(size)));
+    if (lastError != nullptr) {
+        *lastError = static_cast<std::int32_t>(connection.error);
     }
-    std::uint32_t error = 0;
-    if (!pawnio::loadModule(m_io, opened.handle, std::span(module, static_cast<std::size_t>(size)), error)) {
-        if (lastError != nullptr) {
-            *lastError = static_cast<std::int32_t>(error);
-        }
-        m_io.close(opened.handle);
-        // The module refuses machines whose firmware lacks the interface.
-        return error == win32_error::notSupported ? DriverCode::unsupported : DriverCode::moduleRejected;
+    m_device = connection.handle;
+    // The module refuses machines whose firmware lacks the interface.
+    if (connection.code == DriverCode::moduleRejected && connection.error == win32_error::notSupported) {
+        return DriverCode::unsupported;
     }
-    m_device = opened.handle;
-    return DriverCode::ok;
+    return connection.code;
 }
 
 DriverCode DellFanController::query(std::int32_t kind, std::int32_t fan, std::int32_t state, std::int32_t* value)
@@ -114,10 +106,7 @@ DriverCode DellFanController::query(std::int32_t kind, std::int32_t fan, std::in
 void DellFanController::close()
 {
     const std::lock_guard lock(m_mutex);
-    if (m_device != kInvalidDevice) {
-        m_io.close(m_device);
-        m_device = kInvalidDevice;
-    }
+    pawnio::disconnect(m_io, m_device);
 }
 
 } // namespace brenvik::native

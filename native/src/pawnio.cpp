@@ -4,23 +4,29 @@
 
 namespace brenvik::native::pawnio {
 
-DeviceOpen openDevice(DeviceIo& io)
+Connection connect(DeviceIo& io, std::span<const std::uint8_t> module)
 {
     const DeviceOpenResult opened = io.open(kDevicePath, true);
-    if (opened.ok()) {
-        return DeviceOpen { opened.handle, DriverCode::ok, 0 };
+    if (!opened.ok()) {
+        // Access denied means we lack the rights; anything else means there is no driver to talk to.
+        const DriverCode code = opened.error == win32_error::accessDenied ? DriverCode::accessDenied : DriverCode::driverMissing;
+        return Connection { kInvalidDevice, code, opened.error };
     }
-    // Access denied means we lack the rights; anything else means there is no driver to talk to.
-    const DriverCode code = opened.error == win32_error::accessDenied ? DriverCode::accessDenied : DriverCode::driverMissing;
-    return DeviceOpen { kInvalidDevice, code, opened.error };
+    const DeviceControlResult loaded
+        = io.control(opened.handle, kLoadModule, module.data(), static_cast<std::uint32_t>(module.size()), nullptr, 0);
+    if (!loaded.ok) {
+        io.close(opened.handle);
+        return Connection { kInvalidDevice, DriverCode::moduleRejected, loaded.error };
+    }
+    return Connection { opened.handle, DriverCode::ok, 0 };
 }
 
-bool loadModule(DeviceIo& io, DeviceHandle device, std::span<const std::uint8_t> module, std::uint32_t& error)
+void disconnect(DeviceIo& io, DeviceHandle& device)
 {
-    const DeviceControlResult result
-        = io.control(device, kLoadModule, module.data(), static_cast<std::uint32_t>(module.size()), nullptr, 0);
-    error = result.ok ? 0 : result.error;
-    return result.ok;
+    if (device != kInvalidDevice) {
+        io.close(device);
+        device = kInvalidDevice;
+    }
 }
 
 bool execute(DeviceIo& io, DeviceHandle device, std::span<const std::uint8_t> request, std::span<std::uint64_t> reply)

@@ -38,17 +38,21 @@ std::array<std::uint8_t, kFunctionNameBytes + 8 * ArgumentCount> encodeRequest(
     return block;
 }
 
-// Opens the device for reading and writing. On failure `code` is
-// accessDenied for Windows error 5 and driverMissing for any other.
-struct DeviceOpen {
+// A connection with its module loaded, or why there is none.
+struct Connection {
     DeviceHandle handle = kInvalidDevice;
     DriverCode code = DriverCode::ok;
-    std::uint32_t error = 0;
+    std::uint32_t error = 0; // the Windows error of the step that failed
 };
-DeviceOpen openDevice(DeviceIo& io);
 
-// Hands the module image to the connection; false with the Windows error when the driver refuses it.
-bool loadModule(DeviceIo& io, DeviceHandle device, std::span<const std::uint8_t> module, std::uint32_t& error);
+// Opens the device for reading and writing and loads the module into it; on
+// failure nothing stays open. A device that will not open is accessDenied
+// for Windows error 5 and driverMissing for any other; a module the driver
+// refuses is moduleRejected.
+Connection connect(DeviceIo& io, std::span<const std::uint8_t> module);
+
+// Closes the connection if it is open.
+void disconnect(DeviceIo& io, DeviceHandle& device);
 
 // Runs one module function; true when the call worked and at least one 64-bit
 // word came back. `reply` is zeroed first.

@@ -16,6 +16,7 @@ constexpr std::uint32_t kHighestFanOrState = 3;
 
 } // namespace
 
+// The only commands that ever reach the firmware: three read-only queries.
 std::optional<SmmQuery> smmQueryFor(std::int32_t kind, std::uint32_t fan, std::uint32_t state)
 {
     switch (kind) {
@@ -85,10 +86,6 @@ DriverCode DellFanController::query(std::int32_t kind, std::int32_t fan, std::in
     const std::lock_guard lock(m_mutex);
     if (m_device == kInvalidDevice) {
         return DriverCode::notOpen;
-    }
-    // Only the three read-only queries may ever reach the firmware.
-    if (query->command != kFanStatus && query->command != kFanSpeed && query->command != kNominalSpeed) {
-        return DriverCode::badArguments;
     }
     const auto request = encodeSmmRequest(*query);
     std::array<std::uint64_t, 6> reply {};

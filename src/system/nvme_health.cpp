@@ -143,9 +143,13 @@ QCoro::Task<NvmeHealthMap> readNvmeHealthLogs(QStringList diskIds)
 
     QFutureWatcher<NvmeHealthMap> watcher;
     watcher.setFuture(future);
-    if (!future.isFinished()) {
-        const auto remaining = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
-        co_await qCoro(&watcher, &QFutureWatcherBase::finished, std::max(remaining, std::chrono::milliseconds(0)));
+    // Qt's timers may fire a little early, so wait again until the deadline has really passed.
+    for (;;) {
+        const auto remaining = std::chrono::ceil<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        if (future.isFinished() || remaining.count() <= 0) {
+            break;
+        }
+        co_await qCoro(&watcher, &QFutureWatcherBase::finished, remaining);
     }
     if (!future.isFinished()) {
         co_return everyDisk(disks, NvmeLogStatus::timedOut);

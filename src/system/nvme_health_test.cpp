@@ -187,7 +187,7 @@ TEST_F(NvmeHealthTest, ADriverThatHangsTimesTheWholeBatchOutAfterFiveSeconds)
     EXPECT_EQ(results,
         (NvmeHealthMap { { QStringLiteral("0"), status(NvmeLogStatus::timedOut) },
             { QStringLiteral("1"), status(NvmeLogStatus::timedOut) } }));
-    EXPECT_GE(waited, 4900ms);
+    EXPECT_GE(waited, 5s);
     EXPECT_LT(waited, 7s);
 
     // The late worker runs on to the end of its batch; let it, before the fake goes away.

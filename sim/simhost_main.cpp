@@ -1,0 +1,67 @@
+// brenvik-simhost: plays one Windows machine for the program off Windows.
+//
+//   brenvik-simhost [PowerShell arguments] [--sim-...]   the PowerShell process
+//   brenvik-simhost tool NAME ARGS...                     a system tool
+//
+// See sim/README.md.
+#include "machine_profile.h"
+#include "powershell_session.h"
+#include "tool_command.h"
+
+#include <filesystem>
+#include <iostream>
+#include <string>
+#include <vector>
+
+namespace {
+
+// Reads "--sim-NAME=VALUE" into `value`.
+bool option(const std::string& argument, const std::string& name, std::string& value)
+{
+    const std::string prefix = "--sim-" + name + "=";
+    if (argument.rfind(prefix, 0) != 0) {
+        return false;
+    }
+    value = argument.substr(prefix.size());
+    return true;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const std::vector<std::string> arguments(argv + 1, argv + argc);
+    const simhost::MachineProfile profile = simhost::MachineProfile::fromEnvironment();
+    if (!arguments.empty() && arguments[0] == "tool") {
+        if (arguments.size() < 2) {
+            std::cerr << "usage: brenvik-simhost tool NAME ARGS...\n";
+            return 2;
+        }
+        return simhost::runTool(profile, arguments[1], std::vector<std::string>(arguments.begin() + 2, arguments.end()));
+    }
+
+    simhost::Faults faults;
+    std::filesystem::path assets = std::filesystem::canonical("/proc/self/exe").parent_path() / "assets" / "scripts";
+    for (const std::string& argument : arguments) {
+        std::string value;
+        if (option(argument, "delay-ms", value)) {
+            faults.delayMs = std::stoi(value);
+        } else if (option(argument, "hang-on", value)) {
+            faults.hangOn = value;
+        } else if (option(argument, "die-on", value)) {
+            faults.dieOn = value;
+        } else if (option(argument, "junk", value)) {
+            faults.junk = value;
+        } else if (option(argument, "invalid-utf8-on", value)) {
+            faults.invalidUtf8On = value;
+        } else if (option(argument, "chunk-bytes", value)) {
+            faults.chunkBytes = std::stoul(value);
+        } else if (option(argument, "assets", value)) {
+            assets = value;
+        } else if (argument == "--sim-lf") {
+            faults.lineFeedsOnly = true;
+        }
+    }
+    simhost::PowerShellSession session(profile, assets);
+    return simhost::runSession(session, faults);
+}

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <nlohmann/json.hpp>
+
+#include <string>
+#include <string_view>
+
+namespace brenvik::win32 {
+
+// The folder of the simulated Windows machine: BRENVIK_SIM_MACHINE names a
+// profile of sim/machines or is the path of a profile folder; without it, the
+// healthy laptop.
+std::string simulatedMachineFolder();
+
+// The profile's "windows.json": what the Win32 calls answer on that machine.
+// Read on every call, so a test can switch machines; null when the file is
+// missing or not JSON.
+nlohmann::json simulatedWindowsFacts();
+
+std::string toUtf8(std::u16string_view text);
+std::u16string toUtf16(std::string_view text);
+
+} // namespace brenvik::win32

@@ -1,0 +1,108 @@
+#include "system/system_tools.h"
+
+#include "system/probe_errors.h"
+
+#include <QCoreApplication>
+#include <QDir>
+
+#ifdef Q_OS_WIN
+#include "system/win32/system_folders.h"
+#endif
+
+#include <array>
+
+namespace brenvik {
+
+namespace {
+
+// Where each known tool lives on Windows, relative to the system folder or the Windows folder.
+enum class WindowsFolder { system, windows };
+struct KnownTool {
+    const char* name;
+    WindowsFolder folder;
+    const char* relativePath;
+};
+constexpr std::array<KnownTool, 5> kKnownTools = {{
+    {"powershell", WindowsFolder::system, "WindowsPowerShell\\v1.0\\powershell.exe"},
+    {"powercfg", WindowsFolder::system, "powercfg.exe"},
+    {"nvidia-smi", WindowsFolder::system, "nvidia-smi.exe"},
+    {"explorer", WindowsFolder::windows, "explorer.exe"},
+    {"pnputil", WindowsFolder::system, "pnputil.exe"},
+}};
+
+QString toolKey(const QString& executable)
+{
+    QString key = executable.toLower();
+    if (key.endsWith(QLatin1String(".exe"))) {
+        key.chop(4);
+    }
+    return key;
+}
+
+const KnownTool* findKnownTool(const QString& executable)
+{
+    const QString key = toolKey(executable);
+    for (const KnownTool& tool : kKnownTools) {
+        if (key == QLatin1String(tool.name)) {
+            return &tool;
+        }
+    }
+    return nullptr;
+}
+
+#ifdef Q_OS_WIN
+QString windowsToolPath(const KnownTool& tool)
+{
+    const std::u16string folder
+        = tool.folder == WindowsFolder::system ? win32::systemDirectory() : win32::windowsDirectory();
+    return QString::fromStdU16String(folder) + QLatin1Char('\\') + QLatin1String(tool.relativePath);
+}
+#endif
+
+} // namespace
+
+const QStringList& powerShellArguments()
+{
+    static const QStringList arguments = {
+        QStringLiteral("-NoLogo"),         QStringLiteral("-NoProfile"),   QStringLiteral("-NonInteractive"),
+        QStringLiteral("-ExecutionPolicy"), QStringLiteral("Bypass"),      QStringLiteral("-OutputFormat"),
+        QStringLiteral("Text"),            QStringLiteral("-Command"),     QStringLiteral("-"),
+    };
+    return arguments;
+}
+
+PowerShellHost defaultPowerShellHost()
+{
+#ifdef Q_OS_WIN
+    return PowerShellHost {windowsToolPath(*findKnownTool(QStringLiteral("powershell"))), powerShellArguments(), {}};
+#else
+    return PowerShellHost {simulatedHostPath(), powerShellArguments(), {}};
+#endif
+}
+
+QString simulatedHostPath()
+{
+    const QString fromEnvironment = qEnvironmentVariable("BRENVIK_SIMHOST");
+    if (!fromEnvironment.isEmpty()) {
+        return fromEnvironment;
+    }
+    return QCoreApplication::applicationDirPath() + QStringLiteral("/brenvik-simhost");
+}
+
+ToolCommand systemToolCommand(const QString& executable, const QStringList& arguments)
+{
+    if (QDir::isAbsolutePath(executable)) {
+        return ToolCommand {executable, arguments};
+    }
+    const KnownTool* tool = findKnownTool(executable);
+    if (tool == nullptr) {
+        throw ProcessStartError("not a known system tool: " + executable.toStdString());
+    }
+#ifdef Q_OS_WIN
+    return ToolCommand {windowsToolPath(*tool), arguments};
+#else
+    return ToolCommand {simulatedHostPath(), QStringList {QStringLiteral("tool"), QLatin1String(tool->name)} + arguments};
+#endif
+}
+
+} // namespace brenvik

@@ -1,0 +1,46 @@
+#pragma once
+
+#include <QProcessEnvironment>
+#include <QString>
+#include <QStringList>
+
+#include <optional>
+
+namespace brenvik {
+
+// The program the PowerShell daemon starts and talks to. On Windows it is
+// Windows PowerShell from the system folder; elsewhere the simulated host,
+// which speaks the same protocol. Tests start the simulated host with extra
+// arguments or another environment.
+struct PowerShellHost {
+    QString program;
+    QStringList arguments;
+    // The program's own environment when none.
+    std::optional<QProcessEnvironment> environment;
+};
+
+// "-NoLogo" … "-Command" "-": PowerShell reads its commands from standard input.
+const QStringList& powerShellArguments();
+PowerShellHost defaultPowerShellHost();
+
+// Where the simulated host lives: beside the executable, unless the
+// environment variable BRENVIK_SIMHOST names it (test programs live elsewhere).
+QString simulatedHostPath();
+
+// A program to start: its path and arguments.
+struct ToolCommand {
+    QString program;
+    QStringList arguments;
+
+    bool operator==(const ToolCommand&) const = default;
+};
+
+// Resolves the system tools the program runs ("powercfg", "nvidia-smi",
+// "explorer.exe", "pnputil"; letter case and ".exe" do not matter) to their
+// absolute paths in the Windows folders, so that no program of the same name in
+// the working or search path is started instead; elsewhere to the simulated
+// host's "tool" command. An absolute path is started as given. Any other name
+// throws ProcessStartError.
+ToolCommand systemToolCommand(const QString& executable, const QStringList& arguments);
+
+} // namespace brenvik

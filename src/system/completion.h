@@ -65,6 +65,8 @@ private:
             }
             timer = std::make_unique<QTimer>();
             timer->setSingleShot(true);
+            // A coarse timer may fire 5 % early; a time-out must not.
+            timer->setTimerType(Qt::PreciseTimer);
             QObject::connect(timer.get(), &QTimer::timeout, [this] {
                 auto& waiters = completion->m_waiters;
                 const auto it = std::find(waiters.begin(), waiters.end(), this);

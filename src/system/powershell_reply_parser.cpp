@@ -18,18 +18,16 @@ QString endMarker(const QString& id)
     return kEnd.toString() + id + kClose.toString();
 }
 
-// The text after the error marker's line, or the whole output when the command succeeded.
-PowerShellReply interpret(const QString& id, QStringView body)
+QString errorMarker(const QString& id)
 {
-    const QString errorMarker = kError.toString() + id + kClose.toString();
-    const qsizetype error = body.indexOf(errorMarker);
-    if (error < 0) {
-        return PowerShellReply {id, false, body.trimmed().toString()};
-    }
-    const QStringView fromMarker = body.mid(error);
+    return kError.toString() + id + kClose.toString();
+}
+
+// The failed command's message: the text after the error marker's line.
+QString errorMessage(QStringView fromMarker)
+{
     const qsizetype firstBreak = fromMarker.indexOf(u'\n');
-    const QStringView message = firstBreak < 0 ? QStringView() : fromMarker.mid(firstBreak + 1);
-    return PowerShellReply {id, true, message.trimmed().toString()};
+    return firstBreak < 0 ? QString() : fromMarker.mid(firstBreak + 1).trimmed().toString();
 }
 
 } // namespace
@@ -46,6 +44,7 @@ std::vector<PowerShellReply> PowerShellReplyParser::append(QStringView chunk)
         if (complete == m_candidates.end()) {
             break;
         }
+        // Cutting drops the candidates in front, this one included.
         replies.push_back(cut(*complete));
     }
     // Text in front of the first begin marker can never become part of a reply.
@@ -147,7 +146,7 @@ void PowerShellReplyParser::findEndMarkers()
     }
 }
 
-PowerShellReply PowerShellReplyParser::cut(const Candidate& candidate)
+PowerShellReply PowerShellReplyParser::cut(Candidate candidate)
 {
     // One line break right before the end marker belongs to the frame, not to the output.
     qsizetype bodyEnd = candidate.end;
@@ -157,9 +156,22 @@ PowerShellReply PowerShellReplyParser::cut(const Candidate& candidate)
     } else if (bodyEnd - 1 >= candidate.bodyStart && (text[bodyEnd - 1] == u'\r' || text[bodyEnd - 1] == u'\n')) {
         bodyEnd -= 1;
     }
-    PowerShellReply reply = interpret(candidate.id, text.mid(candidate.bodyStart, bodyEnd - candidate.bodyStart));
-    dropFront(candidate.end + endMarker(candidate.id).size());
-    return reply;
+    const qsizetype replyEnd = candidate.end + endMarker(candidate.id).size();
+    const QStringView body = text.mid(candidate.bodyStart, bodyEnd - candidate.bodyStart);
+    const qsizetype error = body.indexOf(errorMarker(candidate.id));
+    if (error >= 0) {
+        PowerShellReply reply {candidate.id, true, errorMessage(body.mid(error))};
+        dropFront(replyEnd);
+        return reply;
+    }
+    // The buffer's storage becomes the reply's text, so a large reply is not copied.
+    QString rest = m_buffer.mid(replyEnd);
+    QString output = std::move(m_buffer);
+    output.truncate(bodyEnd);
+    output.remove(0, candidate.bodyStart);
+    m_buffer = std::move(rest);
+    forgetFront(replyEnd);
+    return PowerShellReply {candidate.id, false, std::move(output).trimmed()};
 }
 
 void PowerShellReplyParser::dropFront(qsizetype length)
@@ -168,6 +180,11 @@ void PowerShellReplyParser::dropFront(qsizetype length)
         return;
     }
     m_buffer.remove(0, length);
+    forgetFront(length);
+}
+
+void PowerShellReplyParser::forgetFront(qsizetype length)
+{
     std::erase_if(m_candidates, [length](const Candidate& c) { return c.begin < length; });
     for (Candidate& c : m_candidates) {
         c.begin -= length;

@@ -47,8 +47,11 @@ private:
     void findBeginMarkers();
     Header readHeader(qsizetype at, QString& id, qsizetype& bodyStart) const;
     void findEndMarkers();
-    PowerShellReply cut(const Candidate& candidate);
+    PowerShellReply cut(Candidate candidate);
+    // Removes the first `length` characters of the buffer.
     void dropFront(qsizetype length);
+    // Moves the positions after the first `length` characters of the buffer were removed.
+    void forgetFront(qsizetype length);
 
     QString m_buffer;
     qsizetype m_beginSearchFrom = 0;

@@ -9,10 +9,9 @@
 
 #include <benchmark/benchmark.h>
 
-#include <malloc.h>
-
 #include <cstdio>
 #include <cstdlib>
+#include <malloc.h>
 
 namespace {
 
@@ -23,7 +22,7 @@ constexpr qsizetype kChunk = 64 * 1024;
 
 PowerShellHost simulatedHost()
 {
-    return PowerShellHost {QStringLiteral(BRENVIK_BIN_DIR "/brenvik-simhost"), powerShellArguments(), std::nullopt};
+    return PowerShellHost { QStringLiteral(BRENVIK_BIN_DIR "/brenvik-simhost"), powerShellArguments(), std::nullopt };
 }
 
 // Runs a command to its end on the event loop.

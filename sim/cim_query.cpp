@@ -129,7 +129,10 @@ using NodePtr = std::shared_ptr<const Node>;
 
 class WqlParser {
 public:
-    explicit WqlParser(std::string_view text) : m_text(text) {}
+    explicit WqlParser(std::string_view text)
+        : m_text(text)
+    {
+    }
 
     NodePtr parseAll()
     {
@@ -168,7 +171,7 @@ private:
             if (!right) {
                 return nullptr;
             }
-            left = std::make_shared<Node>(Node {Node::Kind::orNode, left, right, {}, {}, {}});
+            left = std::make_shared<Node>(Node { Node::Kind::orNode, left, right, {}, {}, {} });
         }
         return left;
     }
@@ -181,7 +184,7 @@ private:
             if (!right) {
                 return nullptr;
             }
-            left = std::make_shared<Node>(Node {Node::Kind::andNode, left, right, {}, {}, {}});
+            left = std::make_shared<Node>(Node { Node::Kind::andNode, left, right, {}, {}, {} });
         }
         return left;
     }
@@ -190,7 +193,7 @@ private:
     {
         if (keyword("not")) {
             NodePtr inner = parseFactor();
-            return inner ? std::make_shared<Node>(Node {Node::Kind::notNode, inner, nullptr, {}, {}, {}}) : nullptr;
+            return inner ? std::make_shared<Node>(Node { Node::Kind::notNode, inner, nullptr, {}, {}, {} }) : nullptr;
         }
         skipSpace();
         if (m_pos < m_text.size() && m_text[m_pos] == '(') {
@@ -222,23 +225,22 @@ private:
             if (!keyword("null")) {
                 return nullptr;
             }
-            auto node = std::make_shared<Node>(Node {Node::Kind::isNull, nullptr, nullptr, property, {}, {}});
-            return negated ? std::make_shared<Node>(Node {Node::Kind::notNode, node, nullptr, {}, {}, {}}) : node;
+            auto node = std::make_shared<Node>(Node { Node::Kind::isNull, nullptr, nullptr, property, {}, {} });
+            return negated ? std::make_shared<Node>(Node { Node::Kind::notNode, node, nullptr, {}, {}, {} }) : node;
         }
         if (keyword("like")) {
             const std::optional<Json> pattern = parseValue();
             if (!pattern || !pattern->is_string()) {
                 return nullptr;
             }
-            return std::make_shared<Node>(Node {Node::Kind::like, nullptr, nullptr, property, "like", *pattern});
+            return std::make_shared<Node>(Node { Node::Kind::like, nullptr, nullptr, property, "like", *pattern });
         }
         skipSpace();
-        std::string op;
-        for (const char* candidate : {"<>", "!=", "<=", ">=", "=", "<", ">"}) {
-            const std::string_view text(candidate);
-            if (m_text.substr(m_pos, text.size()) == text) {
+        std::string_view op;
+        for (const std::string_view candidate : { "<>", "!=", "<=", ">=", "=", "<", ">" }) {
+            if (m_text.substr(m_pos, candidate.size()) == candidate) {
                 op = candidate;
-                m_pos += text.size();
+                m_pos += candidate.size();
                 break;
             }
         }
@@ -249,7 +251,7 @@ private:
         if (!value) {
             return nullptr;
         }
-        return std::make_shared<Node>(Node {Node::Kind::compare, nullptr, nullptr, property, op, *value});
+        return std::make_shared<Node>(Node { Node::Kind::compare, nullptr, nullptr, property, std::string(op), *value });
     }
 
     std::optional<Json> parseValue()
@@ -285,8 +287,7 @@ private:
         }
         const std::size_t start = m_pos;
         while (m_pos < m_text.size()
-               && (std::isdigit(static_cast<unsigned char>(m_text[m_pos])) != 0 || m_text[m_pos] == '-'
-                   || m_text[m_pos] == '.')) {
+            && (std::isdigit(static_cast<unsigned char>(m_text[m_pos])) != 0 || m_text[m_pos] == '-' || m_text[m_pos] == '.')) {
             ++m_pos;
         }
         if (m_pos == start) {

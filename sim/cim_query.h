@@ -38,7 +38,10 @@ public:
     struct Node;
 
 private:
-    explicit WqlFilter(std::shared_ptr<const Node> root) : m_root(std::move(root)) {}
+    explicit WqlFilter(std::shared_ptr<const Node> root)
+        : m_root(std::move(root))
+    {
+    }
     std::shared_ptr<const Node> m_root;
 };
 

@@ -13,14 +13,14 @@ TEST(SingleQuotedLiteral, AnyPairOfSingleQuotesStandsForTheSecond)
         std::optional<std::string> value;
     };
     const Case cases[] = {
-        {"'plain'", "plain"},
-        {"'it''s'", "it's"},
-        {"'O\u2019\u2019Neil'", "O\u2019Neil"},
-        {"'a\u2018\u2018b\u201b\u201bc'", "a\u2018b\u201bc"},
-        {"'mixed\u2019'end'", "mixed'end"},
-        {"''", ""},
-        {"'open", std::nullopt},
-        {"'a' extra", std::nullopt},
+        { "'plain'", "plain" },
+        { "'it''s'", "it's" },
+        { "'O\u2019\u2019Neil'", "O\u2019Neil" },
+        { "'a\u2018\u2018b\u201b\u201bc'", "a\u2018b\u201bc" },
+        { "'mixed\u2019'end'", "mixed'end" },
+        { "''", "" },
+        { "'open", std::nullopt },
+        { "'a' extra", std::nullopt },
     };
     for (const Case& c : cases) {
         EXPECT_EQ(wholeLiteral(c.text), c.value) << c.text;
@@ -30,7 +30,7 @@ TEST(SingleQuotedLiteral, AnyPairOfSingleQuotesStandsForTheSecond)
 TEST(Statements, SplitAtTopLevelSeparatorsOnly)
 {
     EXPECT_EQ(splitStatements("'a;b'; try { 'x'; 'y' } catch { $_ }\n'c'"),
-              (std::vector<std::string> {"'a;b'", "try { 'x'; 'y' } catch { $_ }", "'c'"}));
+        (std::vector<std::string> { "'a;b'", "try { 'x'; 'y' } catch { $_ }", "'c'" }));
 }
 
 TEST(CimQueryForms, AreParsedOnlyInTheProgramsExactWording)
@@ -41,7 +41,7 @@ TEST(CimQueryForms, AreParsedOnlyInTheProgramsExactWording)
     EXPECT_EQ(list->cimNamespace, "root\\wmi");
     EXPECT_EQ(list->className, "A_B");
     EXPECT_EQ(list->filter, std::optional<std::string>("X='1'"));
-    EXPECT_EQ(list->properties, (std::vector<std::string> {"P", "Q"}));
+    EXPECT_EQ(list->properties, (std::vector<std::string> { "P", "Q" }));
     EXPECT_FALSE(list->firstOnly);
 
     const auto first = parseCimQuery("$r = @(Get-CimInstance -ClassName 'C' ) ; if ($r.Count -gt 0) { $r[0] | "
@@ -63,31 +63,31 @@ TEST(WqlFilter, MatchesAsWindowsWould)
         bool matches;
     };
     const Case cases[] = {
-        {"DeviceID='C:'", true},
-        {"deviceid = 'c:'", true},
-        {"DeviceID=\"C:\"", true},
-        {"DeviceID<>'C:'", false},
-        {"DriveType=3", true},
-        {"DriveType != 3", false},
-        {"DriveType >= 3 AND DriveType < 4", true},
-        {"Size > 500000000000", true},
-        {"DriveType = 2 OR FileSystem = 'ntfs'", true},
-        {"NOT (DriveType = 3)", false},
-        {"VolumeName IS NULL", true},
-        {"VolumeName IS NOT NULL", false},
-        {"VolumeName = 'x'", false},
-        {"FileSystem LIKE 'nt%'", true},
-        {"FileSystem LIKE '_TFS'", true},
-        {"FileSystem LIKE 'FAT%'", false},
-        {"Removable = FALSE", true},
-        {"Missing = 1", false},
+        { "DeviceID='C:'", true },
+        { "deviceid = 'c:'", true },
+        { "DeviceID=\"C:\"", true },
+        { "DeviceID<>'C:'", false },
+        { "DriveType=3", true },
+        { "DriveType != 3", false },
+        { "DriveType >= 3 AND DriveType < 4", true },
+        { "Size > 500000000000", true },
+        { "DriveType = 2 OR FileSystem = 'ntfs'", true },
+        { "NOT (DriveType = 3)", false },
+        { "VolumeName IS NULL", true },
+        { "VolumeName IS NOT NULL", false },
+        { "VolumeName = 'x'", false },
+        { "FileSystem LIKE 'nt%'", true },
+        { "FileSystem LIKE '_TFS'", true },
+        { "FileSystem LIKE 'FAT%'", false },
+        { "Removable = FALSE", true },
+        { "Missing = 1", false },
     };
     for (const Case& c : cases) {
         const auto filter = WqlFilter::parse(c.filter);
         ASSERT_TRUE(filter.has_value()) << c.filter;
         EXPECT_EQ(filter->matches(disk), c.matches) << c.filter;
     }
-    for (const char* invalid : {"", "DeviceID =", "= 'C:'", "DeviceID = 'C:", "(DriveType = 3", "DriveType = 3 AND"}) {
+    for (const char* invalid : { "", "DeviceID =", "= 'C:'", "DeviceID = 'C:", "(DriveType = 3", "DriveType = 3 AND" }) {
         EXPECT_FALSE(WqlFilter::parse(invalid).has_value()) << invalid;
     }
 }

@@ -56,8 +56,7 @@ MachineProfile MachineProfile::fromEnvironment()
     const char* chosen = std::getenv("BRENVIK_SIM_MACHINE");
     const std::string machine = chosen != nullptr && *chosen != '\0' ? chosen : "healthy-laptop";
     MachineProfile profile;
-    profile.m_folder = machine.find('/') != std::string::npos ? fs::path(machine)
-                                                               : fs::path(BRENVIK_SIM_MACHINES_DIR) / machine;
+    profile.m_folder = machine.find('/') != std::string::npos ? fs::path(machine) : fs::path(BRENVIK_SIM_MACHINES_DIR) / machine;
     profile.m_name = profile.m_folder.filename().string();
     return profile;
 }
@@ -66,19 +65,19 @@ std::optional<Reply> MachineProfile::reply(const fs::path& key) const
 {
     const fs::path base = m_folder / key;
     if (const auto error = readFile(fs::path(base).concat(".error"))) {
-        return Reply {true, std::string(trim(*error))};
+        return Reply { true, std::string(trim(*error)) };
     }
     if (const auto text = readFile(fs::path(base).concat(".txt"))) {
-        return Reply {false, *text};
+        return Reply { false, *text };
     }
     if (fs::exists(fs::path(base).concat(".json"))) {
-        return Reply {false, powerShellJson(parseJsonFile(fs::path(base).concat(".json")))};
+        return Reply { false, powerShellJson(parseJsonFile(fs::path(base).concat(".json"))) };
     }
     return std::nullopt;
 }
 
-std::optional<std::variant<Json, Reply>> MachineProfile::cimClass(const std::string& cimNamespace,
-                                                                  const std::string& className) const
+std::optional<std::variant<Json, Reply>> MachineProfile::cimClass(
+    const std::string& cimNamespace, const std::string& className) const
 {
     fs::path folder = m_folder / "cim";
     std::string part;
@@ -93,7 +92,7 @@ std::optional<std::variant<Json, Reply>> MachineProfile::cimClass(const std::str
         }
     }
     if (const auto error = findCaseless(folder, className + ".error")) {
-        return Reply {true, std::string(trim(readFile(*error).value_or("")))};
+        return Reply { true, std::string(trim(readFile(*error).value_or(""))) };
     }
     if (const auto instances = findCaseless(folder, className + ".json")) {
         return parseJsonFile(*instances);
@@ -112,12 +111,12 @@ std::optional<Reply> MachineProfile::command(const std::string& text) const
             continue;
         }
         if (entry.contains("error")) {
-            return Reply {true, entry["error"].get<std::string>()};
+            return Reply { true, entry["error"].get<std::string>() };
         }
         if (entry.contains("json")) {
-            return Reply {false, powerShellJson(entry["json"])};
+            return Reply { false, powerShellJson(entry["json"]) };
         }
-        return Reply {false, entry.value("output", "")};
+        return Reply { false, entry.value("output", "") };
     }
     return std::nullopt;
 }
@@ -131,7 +130,7 @@ Json MachineProfile::tool(const std::string& name) const
 Reply MachineProfile::noAnswer(const std::string& request) const
 {
     std::string excerpt = request.size() > 200 ? request.substr(0, 200) + "..." : request;
-    return Reply {true, "brenvik-simhost: the machine profile '" + m_name + "' has no answer for: " + excerpt};
+    return Reply { true, "brenvik-simhost: the machine profile '" + m_name + "' has no answer for: " + excerpt };
 }
 
 std::string powerShellJson(const Json& document)
@@ -141,11 +140,20 @@ std::string powerShellJson(const Json& document)
     std::string out;
     for (const char c : document.dump()) {
         switch (c) {
-        case '<': out += "\\u003c"; break;
-        case '>': out += "\\u003e"; break;
-        case '&': out += "\\u0026"; break;
-        case '\'': out += "\\u0027"; break;
-        default: out.push_back(c);
+        case '<':
+            out += "\\u003c";
+            break;
+        case '>':
+            out += "\\u003e";
+            break;
+        case '&':
+            out += "\\u0026";
+            break;
+        case '\'':
+            out += "\\u0027";
+            break;
+        default:
+            out.push_back(c);
         }
     }
     return out;

@@ -35,8 +35,7 @@ public:
 
     // The instances of a CIM class from cim/NAMESPACE/CLASS.json (names
     // without regard to case), or the failure of CLASS.error.
-    std::optional<std::variant<Json, Reply>> cimClass(const std::string& cimNamespace,
-                                                      const std::string& className) const;
+    std::optional<std::variant<Json, Reply>> cimClass(const std::string& cimNamespace, const std::string& className) const;
 
     // The answer to a plain command from commands.json, matched exactly.
     std::optional<Reply> command(const std::string& text) const;

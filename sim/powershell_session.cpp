@@ -3,12 +3,12 @@
 #include "cim_query.h"
 #include "ps_text.h"
 
-#include <unistd.h>
-
 #include <chrono>
+#include <fstream>
 #include <iostream>
 #include <regex>
 #include <thread>
+#include <unistd.h>
 
 namespace simhost {
 
@@ -73,7 +73,8 @@ bool mentions(const std::string& line, const std::string& text)
 } // namespace
 
 PowerShellSession::PowerShellSession(MachineProfile profile, fs::path scriptAssets)
-    : m_profile(std::move(profile)), m_scriptAssets(std::move(scriptAssets))
+    : m_profile(std::move(profile))
+    , m_scriptAssets(std::move(scriptAssets))
 {
 }
 
@@ -119,7 +120,7 @@ void PowerShellSession::runStatement(std::string_view statement, Variables& vari
             ? matchingBrace(rest, catchOpen)
             : std::string_view::npos;
         if (catchClose == std::string_view::npos || !trim(rest.substr(catchClose + 1)).empty()) {
-            throw Error {m_profile.noAnswer(text).text};
+            throw Error { m_profile.noAnswer(text).text };
         }
         try {
             runBlock(statement.substr(open + 1, close - open - 1), variables, out);
@@ -176,11 +177,11 @@ void PowerShellSession::runStatement(std::string_view statement, Variables& vari
     }
     if (startsWithWord(statement, "throw")) {
         if (const auto message = wholeLiteral(statement.substr(5))) {
-            throw Error {*message};
+            throw Error { *message };
         }
     }
     if (!runWholeCommand(statement, out)) {
-        throw Error {m_profile.noAnswer(text).text};
+        throw Error { m_profile.noAnswer(text).text };
     }
 }
 
@@ -223,9 +224,9 @@ void PowerShellSession::answerCim(std::string_view command, std::vector<std::str
     handled = true;
     const auto stored = m_profile.cimClass(query->cimNamespace, query->className);
     if (!stored) {
-        throw Error {m_profile.noAnswer("Get-CimInstance -Namespace " + query->cimNamespace + " -ClassName "
-                                        + query->className)
-                         .text};
+        throw Error {
+            m_profile.noAnswer("Get-CimInstance -Namespace " + query->cimNamespace + " -ClassName " + query->className).text
+        };
     }
     if (const auto* failure = std::get_if<Reply>(&*stored)) {
         print(*failure, out);
@@ -233,13 +234,13 @@ void PowerShellSession::answerCim(std::string_view command, std::vector<std::str
     }
     Json instances = std::get<Json>(*stored);
     if (instances.is_object()) {
-        instances = Json::array({instances});
+        instances = Json::array({ instances });
     }
     std::optional<WqlFilter> filter;
     if (query->filter) {
         filter = WqlFilter::parse(*query->filter);
         if (!filter) {
-            throw Error {"Invalid query "};
+            throw Error { "Invalid query " };
         }
     }
     Json selected = Json::array();
@@ -261,10 +262,10 @@ void PowerShellSession::runScriptFile(const std::string& path, std::vector<std::
 {
     const std::optional<std::string> bytes = readFile(path);
     if (!bytes) {
-        throw Error {"The term '" + path
-                     + "' is not recognized as the name of a cmdlet, function, script file, or operable program. "
-                       "Check the spelling of the name, or if a path was included, verify that the path is correct "
-                       "and try again."};
+        throw Error { "The term '" + path
+            + "' is not recognized as the name of a cmdlet, function, script file, or operable program. "
+              "Check the spelling of the name, or if a path was included, verify that the path is correct "
+              "and try again." };
     }
     // Without a byte-order mark Windows PowerShell reads a script in the ANSI code page.
     const bool marked = bytes->rfind("\xEF\xBB\xBF", 0) == 0;
@@ -290,7 +291,7 @@ void PowerShellSession::runScriptFile(const std::string& path, std::vector<std::
             const fs::path key = fs::path("scripts") / fs::path(*asset).replace_extension();
             const std::optional<Reply> reply = m_profile.reply(key);
             if (!reply) {
-                throw Error {m_profile.noAnswer("the script " + *asset).text};
+                throw Error { m_profile.noAnswer("the script " + *asset).text };
             }
             print(*reply, out);
             return;
@@ -320,7 +321,7 @@ std::optional<std::string> PowerShellSession::shippedScriptFor(const std::string
 void PowerShellSession::print(const Reply& reply, std::vector<std::string>& out)
 {
     if (reply.failed) {
-        throw Error {reply.text};
+        throw Error { reply.text };
     }
     const std::string text = normalizeLineEnds(reply.text);
     std::size_t pos = 0;
@@ -334,19 +335,26 @@ void PowerShellSession::print(const Reply& reply, std::vector<std::string>& out)
     }
 }
 
-int runSession(PowerShellSession& session, const Faults& faults)
+int runSession(PowerShellSession& session, const SessionOptions& options)
 {
-    const std::string lineEnd = faults.lineFeedsOnly ? "\n" : "\r\n";
+    const std::string lineEnd = options.lineFeedsOnly ? "\n" : "\r\n";
     bool markPending = false;
+    std::ofstream record;
+    if (!options.recordTo.empty()) {
+        record.open(options.recordTo, std::ios::binary | std::ios::app);
+    }
     std::string line;
     while (std::getline(std::cin, line)) {
+        if (record.is_open()) {
+            record << line << '\n' << std::flush;
+        }
         if (!line.empty() && line.back() == '\r') {
             line.pop_back();
         }
         if (trim(line) == "exit") {
             break;
         }
-        if (mentions(line, faults.hangOn)) {
+        if (mentions(line, options.hangOn)) {
             for (;;) {
                 pause();
             }
@@ -359,25 +367,25 @@ int runSession(PowerShellSession& session, const Faults& faults)
             bytes += output + lineEnd;
         }
         if (!bytes.empty()) {
-            if (mentions(line, faults.invalidUtf8On)) {
+            if (mentions(line, options.invalidUtf8On)) {
                 const std::size_t firstBreak = bytes.find('\n');
                 bytes.insert(firstBreak == std::string::npos ? 0 : firstBreak + 1, "\xFF\xFE\xC3(");
             }
-            if (!faults.junk.empty()) {
-                bytes = faults.junk + lineEnd + bytes;
+            if (!options.junk.empty()) {
+                bytes = options.junk + lineEnd + bytes;
             }
             if (markPending) {
                 bytes = "\xEF\xBB\xBF" + bytes;
                 markPending = false;
             }
-            if (faults.delayMs > 0) {
-                std::this_thread::sleep_for(std::chrono::milliseconds(faults.delayMs));
+            if (options.delayMs > 0) {
+                std::this_thread::sleep_for(std::chrono::milliseconds(options.delayMs));
             }
-            if (mentions(line, faults.dieOn)) {
+            if (mentions(line, options.dieOn)) {
                 writeAll(STDOUT_FILENO, std::string_view(bytes).substr(0, bytes.size() / 2), 0);
                 _exit(1);
             }
-            writeAll(STDOUT_FILENO, bytes, faults.chunkBytes);
+            writeAll(STDOUT_FILENO, bytes, options.chunkBytes);
         }
         for (const std::string& error : result.errors) {
             writeAll(STDERR_FILENO, error + lineEnd, 0);

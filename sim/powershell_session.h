@@ -10,16 +10,18 @@
 
 namespace simhost {
 
-// How the host misbehaves, for tests of the program's error paths. Each
-// "on" text is looked for in the command line as the program sent it.
-struct Faults {
-    int delayMs = 0;                // before every reply
-    std::string hangOn;             // never answer, and read nothing more
-    std::string dieOn;              // write half the reply, then end the process
-    std::string junk;               // written in front of every reply
-    std::string invalidUtf8On;      // bytes that are not UTF-8 inside the reply
-    std::size_t chunkBytes = 0;     // write replies in pieces of this size
-    bool lineFeedsOnly = false;     // end lines with LF instead of CR LF
+// What tests ask of the host: misbehaviour for the program's error paths (each
+// "on" text is looked for in the command line as the program sent it) and a
+// record of what the program sent.
+struct SessionOptions {
+    int delayMs = 0; // before every reply
+    std::string hangOn; // never answer, and read nothing more
+    std::string dieOn; // write half the reply, then end the process
+    std::string junk; // written in front of every reply
+    std::string invalidUtf8On; // bytes that are not UTF-8 inside the reply
+    std::size_t chunkBytes = 0; // write replies in pieces of this size
+    bool lineFeedsOnly = false; // end lines with LF instead of CR LF
+    std::string recordTo; // append every line read, as read, to this file
 };
 
 // What one command line produced: printed lines and error-stream lines.
@@ -63,6 +65,6 @@ private:
 };
 
 // Reads command lines from standard input until "exit" or its end.
-int runSession(PowerShellSession& session, const Faults& faults);
+int runSession(PowerShellSession& session, const SessionOptions& options);
 
 } // namespace simhost

@@ -40,28 +40,30 @@ int main(int argc, char** argv)
         return simhost::runTool(profile, arguments[1], std::vector<std::string>(arguments.begin() + 2, arguments.end()));
     }
 
-    simhost::Faults faults;
+    simhost::SessionOptions options;
     std::filesystem::path assets = std::filesystem::canonical("/proc/self/exe").parent_path() / "assets" / "scripts";
     for (const std::string& argument : arguments) {
         std::string value;
         if (option(argument, "delay-ms", value)) {
-            faults.delayMs = std::stoi(value);
+            options.delayMs = std::stoi(value);
         } else if (option(argument, "hang-on", value)) {
-            faults.hangOn = value;
+            options.hangOn = value;
         } else if (option(argument, "die-on", value)) {
-            faults.dieOn = value;
+            options.dieOn = value;
         } else if (option(argument, "junk", value)) {
-            faults.junk = value;
+            options.junk = value;
         } else if (option(argument, "invalid-utf8-on", value)) {
-            faults.invalidUtf8On = value;
+            options.invalidUtf8On = value;
         } else if (option(argument, "chunk-bytes", value)) {
-            faults.chunkBytes = std::stoul(value);
+            options.chunkBytes = std::stoul(value);
+        } else if (option(argument, "record", value)) {
+            options.recordTo = value;
         } else if (option(argument, "assets", value)) {
             assets = value;
         } else if (argument == "--sim-lf") {
-            faults.lineFeedsOnly = true;
+            options.lineFeedsOnly = true;
         }
     }
     simhost::PowerShellSession session(profile, assets);
-    return simhost::runSession(session, faults);
+    return simhost::runSession(session, options);
 }

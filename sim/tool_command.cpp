@@ -32,7 +32,7 @@ void logCall(const std::string& name, const std::vector<std::string>& arguments)
         return;
     }
     std::ofstream file(log, std::ios::app);
-    file << Json {{"tool", name}, {"args", arguments}}.dump() << '\n';
+    file << Json { { "tool", name }, { "args", arguments } }.dump() << '\n';
 }
 
 } // namespace
@@ -55,7 +55,7 @@ int runTool(const MachineProfile& profile, const std::string& name, const std::v
             const std::size_t index = write.at("arg").get<std::size_t>();
             if (index < arguments.size()) {
                 std::filesystem::copy_file(profile.folder() / write.at("from").get<std::string>(), arguments[index],
-                                           std::filesystem::copy_options::overwrite_existing);
+                    std::filesystem::copy_options::overwrite_existing);
             }
         }
         std::cout << entry.value("stdout", "") << std::flush;

@@ -26,8 +26,7 @@ public:
 // an optional time limit. The awaiting coroutine is always resumed from the event
 // loop, never from inside complete() or fail(), so whoever completes it finishes
 // its own work first. Hold it by shared_ptr: the awaiter keeps it alive.
-template <typename T>
-class Completion : public std::enable_shared_from_this<Completion<T>> {
+template <typename T> class Completion : public std::enable_shared_from_this<Completion<T>> {
 public:
     bool isCompleted() const { return m_result.has_value(); }
     // Completed with a value rather than an error.
@@ -41,7 +40,7 @@ public:
     // still arrive later and is kept for isCompleted().
     auto wait(std::optional<std::chrono::milliseconds> limit = std::nullopt)
     {
-        return Awaiter {this->shared_from_this(), limit};
+        return Awaiter { this->shared_from_this(), limit };
     }
 
 private:
@@ -96,7 +95,8 @@ private:
 
     static void resumeLater(std::coroutine_handle<> handle)
     {
-        QMetaObject::invokeMethod(QCoreApplication::instance(), [handle] { handle.resume(); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(), [handle] { handle.resume(); }, Qt::QueuedConnection);
     }
 
     void settle(Result result)

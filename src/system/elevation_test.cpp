@@ -1,5 +1,4 @@
 #include "system/elevation.h"
-
 #include "system/quoting.h"
 #include "system/system_test_support.h"
 #include "system/win32/command_line.h"

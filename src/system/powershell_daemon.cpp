@@ -35,16 +35,16 @@ const QString kStagingPrefix = QStringLiteral("brenvik_ps_");
 
 // Statements that make the process speak UTF-8 both ways and keep progress,
 // warning, information, verbose and debug streams quiet; errors stop the command.
-const QString kPreamble = QStringLiteral(
-    "try { [Console]::OutputEncoding = [System.Text.Encoding]::UTF8; [Console]::InputEncoding = "
-    "[System.Text.Encoding]::UTF8 } catch {};"
-    "$OutputEncoding = [System.Text.Encoding]::UTF8;"
-    "$ProgressPreference = \"SilentlyContinue\";"
-    "$WarningPreference = 'SilentlyContinue';"
-    "$InformationPreference = 'SilentlyContinue';"
-    "$VerbosePreference = \"SilentlyContinue\";"
-    "$DebugPreference = \"SilentlyContinue\";"
-    "$ErrorActionPreference = 'Stop';");
+const QString kPreamble
+    = QStringLiteral("try { [Console]::OutputEncoding = [System.Text.Encoding]::UTF8; [Console]::InputEncoding = "
+                     "[System.Text.Encoding]::UTF8 } catch {};"
+                     "$OutputEncoding = [System.Text.Encoding]::UTF8;"
+                     "$ProgressPreference = \"SilentlyContinue\";"
+                     "$WarningPreference = 'SilentlyContinue';"
+                     "$InformationPreference = 'SilentlyContinue';"
+                     "$VerbosePreference = \"SilentlyContinue\";"
+                     "$DebugPreference = \"SilentlyContinue\";"
+                     "$ErrorActionPreference = 'Stop';");
 
 // Standard input refused the write (it was closed).
 class StdinClosed : public std::runtime_error {
@@ -56,7 +56,8 @@ public:
 class StagingWriteFailed : public std::runtime_error {
 public:
     StagingWriteFailed(QString folder, const QString& reason)
-        : std::runtime_error(reason.toStdString()), m_folder(std::move(folder))
+        : std::runtime_error(reason.toStdString())
+        , m_folder(std::move(folder))
     {
     }
     const QString& folder() const { return m_folder; }
@@ -102,9 +103,8 @@ bool needsStaging(const QString& command)
 
 QString framedCommand(const QString& id, const QString& body)
 {
-    return QStringLiteral("'<<<BGN:") + id + QStringLiteral(">>>'; try { ") + body
-        + QStringLiteral(" } catch { '<<<ERR:") + id + QStringLiteral(">>>'; $_.Exception.Message }; '<<<EOR:") + id
-        + QStringLiteral(">>>'");
+    return QStringLiteral("'<<<BGN:") + id + QStringLiteral(">>>'; try { ") + body + QStringLiteral(" } catch { '<<<ERR:") + id
+        + QStringLiteral(">>>'; $_.Exception.Message }; '<<<EOR:") + id + QStringLiteral(">>>'");
 }
 
 QString readinessProbe(const QString& id)
@@ -134,8 +134,7 @@ QCoro::Task<bool> waitForExit(QProcess* process, std::chrono::milliseconds limit
         co_return true;
     }
     auto exited = std::make_shared<Completion<std::monostate>>();
-    const QMetaObject::Connection connection
-        = QObject::connect(process, &QProcess::finished, [exited] { exited->complete({}); });
+    const QMetaObject::Connection connection = QObject::connect(process, &QProcess::finished, [exited] { exited->complete({}); });
     bool inTime = true;
     try {
         co_await exited->wait(limit);
@@ -166,7 +165,11 @@ QString formatLogDuration(std::chrono::microseconds duration)
 // waking up after the daemon was destroyed touches live state.
 class DaemonCore : public std::enable_shared_from_this<DaemonCore> {
 public:
-    DaemonCore(PowerShellHost host, PowerShellDaemon::Limits limits) : m_host(std::move(host)), m_limits(limits) {}
+    DaemonCore(PowerShellHost host, PowerShellDaemon::Limits limits)
+        : m_host(std::move(host))
+        , m_limits(limits)
+    {
+    }
 
     ~DaemonCore()
     {
@@ -355,8 +358,8 @@ QCoro::Task<QString> DaemonCore::run(std::shared_ptr<DaemonCore> self, QString c
         co_return co_await reply->wait(remaining);
     } catch (const WaitTimedOut&) {
         self->m_pending.remove(id);
-        const QString prefix = QStringLiteral("PowerShell command ") + id + QStringLiteral(" timed out after ")
-            + formatLogDuration(timeout);
+        const QString prefix
+            = QStringLiteral("PowerShell command ") + id + QStringLiteral(" timed out after ") + formatLogDuration(timeout);
         if (sent) {
             qCWarning(lcPowerShell).noquote() << prefix + QStringLiteral(" — wait abandoned, work continues in background (")
                     + QString::number(self->m_waiters.size()) + QStringLiteral(" queued behind it)");
@@ -450,8 +453,8 @@ QString DaemonCore::stageScript(const QString& id, const QString& command)
             return QStringLiteral("& '") + quotePsLiteral(path) + QLatin1Char('\'');
         } catch (const StagingWriteFailed& e) {
             folder = e.folder();
-            qCWarning(lcPowerShell).noquote() << QStringLiteral("Script dir vanished (") + folder + QStringLiteral("): ")
-                    + QString::fromStdString(e.what());
+            qCWarning(lcPowerShell).noquote()
+                << QStringLiteral("Script dir vanished (") + folder + QStringLiteral("): ") + QString::fromStdString(e.what());
             m_stagingFolder.reset();
         }
     }
@@ -509,9 +512,8 @@ void DaemonCore::watchForHang(const QString& id, std::chrono::milliseconds timeo
         if (!self || self->m_process != process || self->m_currentId != id) {
             return;
         }
-        qCWarning(lcPowerShell).noquote() << QStringLiteral("PowerShell command ") + id
-                + QStringLiteral(" still unanswered ") + formatLogDuration(grace)
-                + QStringLiteral(" after its time-out — stopping the PowerShell process");
+        qCWarning(lcPowerShell).noquote() << QStringLiteral("PowerShell command ") + id + QStringLiteral(" still unanswered ")
+                + formatLogDuration(grace) + QStringLiteral(" after its time-out — stopping the PowerShell process");
         self->m_process = nullptr;
         letGo(process, true);
         self->failAll(std::make_exception_ptr(

@@ -62,7 +62,7 @@ private:
 // "0:00:20.000000": hours, minutes, seconds and microseconds, as log texts write durations.
 QString formatLogDuration(std::chrono::microseconds duration);
 
-inline const HolderDef<PowerShellDaemon> powerShellDaemonHolder {
-    "powerShellDaemon", [](AppContainer&) { return std::make_unique<PowerShellDaemon>(); }};
+inline const HolderDef<PowerShellDaemon> powerShellDaemonHolder { "powerShellDaemon",
+    [](AppContainer&) { return std::make_unique<PowerShellDaemon>(); } };
 
 } // namespace brenvik

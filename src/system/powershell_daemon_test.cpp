@@ -1,5 +1,4 @@
 #include "system/powershell_daemon.h"
-
 #include "system/probe_errors.h"
 #include "system/system_test_support.h"
 
@@ -9,10 +8,9 @@
 
 #include <gtest/gtest.h>
 
-#include <signal.h>
-
 #include <filesystem>
 #include <memory>
+#include <signal.h>
 #include <variant>
 
 namespace brenvik {
@@ -26,11 +24,14 @@ using testing::sleepFor;
 class PowerShellDaemonTest : public testing::SimulatedHostTest {
 protected:
     // Starts the process, so that timings measured afterwards leave the start out.
-    static void warmUp(PowerShellDaemon& daemon) { ASSERT_EQ(await(daemon.run(QStringLiteral("'warm'"))), QStringLiteral("warm")); }
+    static void warmUp(PowerShellDaemon& daemon)
+    {
+        ASSERT_EQ(await(daemon.run(QStringLiteral("'warm'"))), QStringLiteral("warm"));
+    }
 
     QStringList stagingFolders() const
     {
-        return QDir(tempFolder()).entryList({QStringLiteral("brenvik_ps_*")}, QDir::Dirs | QDir::NoDotAndDotDot);
+        return QDir(tempFolder()).entryList({ QStringLiteral("brenvik_ps_*") }, QDir::Dirs | QDir::NoDotAndDotDot);
     }
 };
 
@@ -72,12 +73,12 @@ TEST_F(PowerShellDaemonTest, CommandsAreStagedOnlyForLineFeedsAndNonAsciiText)
         QString output;
     };
     const Case cases[] = {
-        {QStringLiteral("'plain'"), false, QStringLiteral("plain")},
-        {QStringLiteral("'a';\r'b'"), false, QStringLiteral("a\r\nb")},
-        {QStringLiteral("'a'\n'b'"), true, QStringLiteral("a\r\nb")},
+        { QStringLiteral("'plain'"), false, QStringLiteral("plain") },
+        { QStringLiteral("'a';\r'b'"), false, QStringLiteral("a\r\nb") },
+        { QStringLiteral("'a'\n'b'"), true, QStringLiteral("a\r\nb") },
         // Read without the byte-order mark, these would come back garbled.
-        {QStringLiteral("'h\u00e9llo'"), true, QStringLiteral("h\u00e9llo")},
-        {QStringLiteral("'\u0645\u0631\u062d\u0628\u0627'"), true, QStringLiteral("\u0645\u0631\u062d\u0628\u0627")},
+        { QStringLiteral("'h\u00e9llo'"), true, QStringLiteral("h\u00e9llo") },
+        { QStringLiteral("'\u0645\u0631\u062d\u0628\u0627'"), true, QStringLiteral("\u0645\u0631\u062d\u0628\u0627") },
     };
     for (const Case& c : cases) {
         PowerShellDaemon daemon(host());
@@ -86,12 +87,53 @@ TEST_F(PowerShellDaemonTest, CommandsAreStagedOnlyForLineFeedsAndNonAsciiText)
     }
 }
 
+TEST_F(PowerShellDaemonTest, TheHostReceivesThePreambleAndFramedCommandsExactly)
+{
+    const QString record = tempFolder() + QStringLiteral("/stdin.txt");
+    std::optional<QString> folder;
+    {
+        PowerShellDaemon daemon(host({ QStringLiteral("--sim-record=") + record }));
+        EXPECT_EQ(await(daemon.run(QStringLiteral("'a'"))), QStringLiteral("a"));
+        EXPECT_EQ(await(daemon.run(QStringLiteral("'\u00e9'"))), QStringLiteral("\u00e9"));
+        folder = daemon.stagingFolder();
+        EXPECT_EQ(await(daemon.run(QStringLiteral("'x';\r'y'"))), QStringLiteral("x\r\ny"));
+    }
+    ASSERT_TRUE(folder.has_value());
+    const QString preamble = QStringLiteral(
+        "try { [Console]::OutputEncoding = [System.Text.Encoding]::UTF8; [Console]::InputEncoding = "
+        "[System.Text.Encoding]::UTF8 } catch {};$OutputEncoding = [System.Text.Encoding]::UTF8;$ProgressPreference = "
+        "\"SilentlyContinue\";$WarningPreference = 'SilentlyContinue';$InformationPreference = "
+        "'SilentlyContinue';$VerbosePreference = \"SilentlyContinue\";$DebugPreference = "
+        "\"SilentlyContinue\";$ErrorActionPreference = 'Stop';");
+    const QString lines = QStringList {
+        preamble,
+        QStringLiteral("'<<<BGN:c0>>>'; '<<<EOR:c0>>>'"),
+        QStringLiteral("'<<<BGN:c1>>>'; try { 'a' } catch { '<<<ERR:c1>>>'; $_.Exception.Message }; '<<<EOR:c1>>>'"),
+        QStringLiteral("'<<<BGN:c2>>>'; try { & '") + *folder
+            + QStringLiteral("/c2.ps1' } catch { '<<<ERR:c2>>>'; $_.Exception.Message }; '<<<EOR:c2>>>'"),
+        QStringLiteral("'<<<BGN:c3>>>'; try { 'x'; 'y' } catch { '<<<ERR:c3>>>'; $_.Exception.Message }; '<<<EOR:c3>>>'"),
+        QStringLiteral("exit"),
+    }.join(QStringLiteral("\r\n"));
+    EXPECT_EQ(QString::fromUtf8(readAll(record)), lines + QStringLiteral("\r\n"));
+}
+
+TEST(DefaultPowerShellHost, IsTheSimulatedHostBesideTheProgramWithPowerShellsArguments)
+{
+    const PowerShellHost host = defaultPowerShellHost();
+    EXPECT_TRUE(host.program.endsWith(QStringLiteral("/brenvik-simhost"))) << host.program.toStdString();
+    EXPECT_EQ(host.arguments,
+        (QStringList { QStringLiteral("-NoLogo"), QStringLiteral("-NoProfile"), QStringLiteral("-NonInteractive"),
+            QStringLiteral("-ExecutionPolicy"), QStringLiteral("Bypass"), QStringLiteral("-OutputFormat"), QStringLiteral("Text"),
+            QStringLiteral("-Command"), QStringLiteral("-") }));
+    EXPECT_FALSE(host.environment.has_value());
+}
+
 TEST_F(PowerShellDaemonTest, TheFirstCommandOfARunIsC1)
 {
     PowerShellDaemon daemon(host());
     // The time-out starts once the process is ready, however long its start took.
     EXPECT_EQ(awaitFailure<ProbeTimeoutException>(daemon.run(QStringLiteral("Start-Sleep -Milliseconds 300"), 50ms)),
-              "PowerShell command c1 timed out");
+        "PowerShell command c1 timed out");
 }
 
 TEST_F(PowerShellDaemonTest, AStagedFileIsNamedAfterItsIdStartsWithABomAndIsDeletedAfterTheReply)
@@ -111,8 +153,7 @@ TEST_F(PowerShellDaemonTest, AStagedFileIsNamedAfterItsIdStartsWithABomAndIsDele
 TEST_F(PowerShellDaemonTest, PowerShellErrorsCarryTheirMessageOnly)
 {
     PowerShellDaemon daemon(host());
-    EXPECT_EQ(awaitFailure<PowerShellException>(daemon.run(QStringLiteral("throw 'Access is denied.'"))),
-              "Access is denied.");
+    EXPECT_EQ(awaitFailure<PowerShellException>(daemon.run(QStringLiteral("throw 'Access is denied.'"))), "Access is denied.");
     // What the command printed before it failed is not returned.
     EXPECT_EQ(awaitFailure<PowerShellException>(daemon.run(QStringLiteral("'partial'; throw 'boom'"))), "boom");
     EXPECT_EQ(await(daemon.run(QStringLiteral("'still fine'"))), QStringLiteral("still fine"));
@@ -120,7 +161,8 @@ TEST_F(PowerShellDaemonTest, PowerShellErrorsCarryTheirMessageOnly)
 
 TEST_F(PowerShellDaemonTest, ConcurrentCommandsRunOneAtATimeInCallOrder)
 {
-    PowerShellDaemon daemon(host());
+    const QString record = tempFolder() + QStringLiteral("/stdin.txt");
+    PowerShellDaemon daemon(host({ QStringLiteral("--sim-record=") + record }));
     QStringList finished;
     auto first = finishInto(daemon.run(QStringLiteral("Start-Sleep -Milliseconds 300; 'first'")), &finished);
     auto second = finishInto(daemon.run(QStringLiteral("'second'")), &finished);
@@ -128,7 +170,12 @@ TEST_F(PowerShellDaemonTest, ConcurrentCommandsRunOneAtATimeInCallOrder)
     await(std::move(third));
     await(std::move(second));
     await(std::move(first));
-    EXPECT_EQ(finished, (QStringList {QStringLiteral("first"), QStringLiteral("second"), QStringLiteral("third")}));
+    EXPECT_EQ(finished, (QStringList { QStringLiteral("first"), QStringLiteral("second"), QStringLiteral("third") }));
+    const QStringList lines = QString::fromUtf8(readAll(record)).split(QStringLiteral("\r\n"));
+    ASSERT_GE(lines.size(), 5);
+    EXPECT_TRUE(lines[2].startsWith(QStringLiteral("'<<<BGN:c1>>>'; try { Start-Sleep -Milliseconds 300; 'first' }")));
+    EXPECT_TRUE(lines[3].startsWith(QStringLiteral("'<<<BGN:c2>>>'; try { 'second' }")));
+    EXPECT_TRUE(lines[4].startsWith(QStringLiteral("'<<<BGN:c3>>>'; try { Start-Sleep -Milliseconds 50; 'third' }")));
 }
 
 TEST_F(PowerShellDaemonTest, TimeOutWhileQueuedIsNeverSent)
@@ -138,8 +185,8 @@ TEST_F(PowerShellDaemonTest, TimeOutWhileQueuedIsNeverSent)
     auto busy = daemon.run(QStringLiteral("Start-Sleep -Milliseconds 900; 'busy'"));
     QElapsedTimer clock;
     clock.start();
-    EXPECT_EQ(awaitFailure<ProbeTimeoutException>(daemon.run(QStringLiteral("'queued'"), 300ms)),
-              "PowerShell command c3 timed out");
+    EXPECT_EQ(
+        awaitFailure<ProbeTimeoutException>(daemon.run(QStringLiteral("'queued'"), 300ms)), "PowerShell command c3 timed out");
     EXPECT_GE(clock.elapsed(), 290);
     EXPECT_LT(clock.elapsed(), 800);
     EXPECT_TRUE(logs().contains(
@@ -175,11 +222,11 @@ TEST_F(PowerShellDaemonTest, AHungCommandIsStoppedAfterItsGraceAndTheNextRunGets
     const qint64 firstProcess = daemon.processId().value();
 
     EXPECT_EQ(awaitFailure<ProbeTimeoutException>(daemon.run(QStringLiteral("Start-Sleep -Seconds 3600"), 300ms)),
-              "PowerShell command c2 timed out");
+        "PowerShell command c2 timed out");
     QElapsedTimer clock;
     clock.start();
     EXPECT_EQ(awaitFailure<DaemonNotRunningException>(daemon.run(QStringLiteral("'queued'"), 5s)),
-              "PowerShell daemon stopped: command c2 never answered");
+        "PowerShell daemon stopped: command c2 never answered");
     EXPECT_LT(clock.elapsed(), 1500) << "failed at the grace period, not at its own time-out";
     EXPECT_TRUE(logs().contains(QStringLiteral("warning: PowerShell command c2 still unanswered 0:00:00.300000 after "
                                                "its time-out — stopping the PowerShell process")));
@@ -193,9 +240,9 @@ TEST_F(PowerShellDaemonTest, AHostThatNeverAnswersIsStillStartedAndThenReplaced)
     PowerShellDaemon::Limits limits;
     limits.readiness = 1500ms;
     // Only the first process's readiness probe (c0) hangs.
-    PowerShellDaemon daemon(host({QStringLiteral("--sim-hang-on=<<<BGN:c0>>>")}), limits);
+    PowerShellDaemon daemon(host({ QStringLiteral("--sim-hang-on=<<<BGN:c0>>>") }), limits);
     EXPECT_EQ(awaitFailure<DaemonNotRunningException>(daemon.run(QStringLiteral("'x'"), 5s)),
-              "PowerShell daemon stopped: command c0 never answered");
+        "PowerShell daemon stopped: command c0 never answered");
     EXPECT_TRUE(logs().contains(QStringLiteral(
         "warning: PowerShell daemon not ready after 0:00:01.500000: ProbeTimeoutException: PowerShell command c0 timed out")));
     EXPECT_EQ(await(daemon.run(QStringLiteral("'y'"))), QStringLiteral("y"));
@@ -227,14 +274,14 @@ TEST_F(PowerShellDaemonTest, RepliesEndInTheReplyOrADefinedFailure)
         Outcome expected;
     };
     const Case cases[] = {
-        {"junk before the begin marker", {QStringLiteral("--sim-junk=noise <<<BGN:c9>>> <<<EOR:c1>>>")},
-         QStringLiteral("answer")},
-        {"split into 3-byte chunks", {QStringLiteral("--sim-chunk-bytes=3")}, QStringLiteral("answer")},
-        {"line feeds only", {QStringLiteral("--sim-lf")}, QStringLiteral("answer")},
-        {"delayed", {QStringLiteral("--sim-delay-ms=200")}, QStringLiteral("answer")},
-        {"invalid UTF-8", {QStringLiteral("--sim-invalid-utf8-on='answer'")}, QStringLiteral("\uFFFD\uFFFD\uFFFD(answer")},
-        {"host dies mid-reply", {QStringLiteral("--sim-die-on='answer'")},
-         std::string("PowerShell daemon exited unexpectedly")},
+        { "junk before the begin marker", { QStringLiteral("--sim-junk=noise <<<BGN:c9>>> <<<EOR:c1>>>") },
+            QStringLiteral("answer") },
+        { "split into 3-byte chunks", { QStringLiteral("--sim-chunk-bytes=3") }, QStringLiteral("answer") },
+        { "line feeds only", { QStringLiteral("--sim-lf") }, QStringLiteral("answer") },
+        { "delayed", { QStringLiteral("--sim-delay-ms=200") }, QStringLiteral("answer") },
+        { "invalid UTF-8", { QStringLiteral("--sim-invalid-utf8-on='answer'") }, QStringLiteral("\uFFFD\uFFFD\uFFFD(answer") },
+        { "host dies mid-reply", { QStringLiteral("--sim-die-on='answer'") },
+            std::string("PowerShell daemon exited unexpectedly") },
     };
     for (const Case& c : cases) {
         PowerShellDaemon daemon(host(c.hostArguments));
@@ -242,7 +289,7 @@ TEST_F(PowerShellDaemonTest, RepliesEndInTheReplyOrADefinedFailure)
             EXPECT_EQ(await(daemon.run(QStringLiteral("'answer'"))), *reply) << c.name;
         } else {
             EXPECT_EQ(awaitFailure<DaemonNotRunningException>(daemon.run(QStringLiteral("'answer'"))),
-                      std::get<std::string>(c.expected))
+                std::get<std::string>(c.expected))
                 << c.name;
             EXPECT_EQ(await(daemon.run(QStringLiteral("'next'"))), QStringLiteral("next")) << c.name;
         }
@@ -316,8 +363,7 @@ TEST_F(PowerShellDaemonTest, StagingFailsAfterTwoAttemptsWhenNoFolderCanBeMade)
     EXPECT_EQ(await(daemon.run(QStringLiteral("'up'"))), QStringLiteral("up"));
     // Not even root can make a folder there.
     qputenv("TMPDIR", "/proc");
-    const std::optional<std::string> message
-        = awaitFailure<ScriptStagingException>(daemon.run(QStringLiteral("'\u00e9'")));
+    const std::optional<std::string> message = awaitFailure<ScriptStagingException>(daemon.run(QStringLiteral("'\u00e9'")));
     ASSERT_TRUE(message.has_value());
     EXPECT_EQ(*message, "could not stage the temporary script in /proc/brenvik_ps_XXXXXX");
     EXPECT_EQ(logs().filter(QStringLiteral("warning: Script dir vanished (")).size(), 2);
@@ -327,7 +373,7 @@ TEST_F(PowerShellDaemonTest, StagingFailsAfterTwoAttemptsWhenNoFolderCanBeMade)
 
 TEST_F(PowerShellDaemonTest, AHostThatCannotStartFailsEveryRunWithTheStartError)
 {
-    PowerShellDaemon daemon(PowerShellHost {tempFolder() + QStringLiteral("/no-such-host"), {}, std::nullopt});
+    PowerShellDaemon daemon(PowerShellHost { tempFolder() + QStringLiteral("/no-such-host"), {}, std::nullopt });
     for (int attempt = 0; attempt < 2; ++attempt) {
         const std::optional<std::string> message = awaitFailure<ProcessStartError>(daemon.run(QStringLiteral("'x'")));
         ASSERT_TRUE(message.has_value());
@@ -343,7 +389,7 @@ TEST_F(PowerShellDaemonTest, IdsKeepGrowingAcrossRestarts)
     await(daemon.dispose());
     // The new process's probe takes c2, so this command is c3.
     EXPECT_EQ(awaitFailure<ProbeTimeoutException>(daemon.run(QStringLiteral("Start-Sleep -Milliseconds 300"), 50ms)),
-              "PowerShell command c3 timed out");
+        "PowerShell command c3 timed out");
 }
 
 } // namespace

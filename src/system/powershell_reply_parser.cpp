@@ -39,8 +39,8 @@ std::vector<PowerShellReply> PowerShellReplyParser::append(QStringView chunk)
     for (;;) {
         findBeginMarkers();
         findEndMarkers();
-        const auto complete = std::find_if(m_candidates.begin(), m_candidates.end(),
-                                           [](const Candidate& c) { return c.end >= 0; });
+        const auto complete
+            = std::find_if(m_candidates.begin(), m_candidates.end(), [](const Candidate& c) { return c.end >= 0; });
         if (complete == m_candidates.end()) {
             break;
         }
@@ -75,7 +75,7 @@ void PowerShellReplyParser::findBeginMarkers()
             m_beginSearchFrom = at;
             return;
         case Header::valid:
-            m_candidates.push_back(Candidate {at, id, bodyStart, bodyStart});
+            m_candidates.push_back(Candidate { at, id, bodyStart, bodyStart });
             break;
         case Header::invalid:
             break;
@@ -160,7 +160,7 @@ PowerShellReply PowerShellReplyParser::cut(Candidate candidate)
     const QStringView body = text.mid(candidate.bodyStart, bodyEnd - candidate.bodyStart);
     const qsizetype error = body.indexOf(errorMarker(candidate.id));
     if (error >= 0) {
-        PowerShellReply reply {candidate.id, true, errorMessage(body.mid(error))};
+        PowerShellReply reply { candidate.id, true, errorMessage(body.mid(error)) };
         dropFront(replyEnd);
         return reply;
     }
@@ -171,7 +171,7 @@ PowerShellReply PowerShellReplyParser::cut(Candidate candidate)
     output.remove(0, candidate.bodyStart);
     m_buffer = std::move(rest);
     forgetFront(replyEnd);
-    return PowerShellReply {candidate.id, false, std::move(output).trimmed()};
+    return PowerShellReply { candidate.id, false, std::move(output).trimmed() };
 }
 
 void PowerShellReplyParser::dropFront(qsizetype length)

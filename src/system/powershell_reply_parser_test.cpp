@@ -1,5 +1,4 @@
 #include "system/powershell_reply_parser.h"
-
 #include "system/utf8_stream_decoder.h"
 
 #include <QRandomGenerator>
@@ -26,12 +25,12 @@ std::vector<PowerShellReply> parseInChunks(const QString& output, qsizetype chun
 
 PowerShellReply ok(const char* id, const QString& text)
 {
-    return PowerShellReply {QString::fromLatin1(id), false, text};
+    return PowerShellReply { QString::fromLatin1(id), false, text };
 }
 
 PowerShellReply failed(const char* id, const QString& text)
 {
-    return PowerShellReply {QString::fromLatin1(id), true, text};
+    return PowerShellReply { QString::fromLatin1(id), true, text };
 }
 
 // The framing rule written as one regular expression, applied after every
@@ -50,11 +49,11 @@ std::vector<PowerShellReply> parseWithRegex(const std::vector<QString>& chunks)
             buffer.remove(0, match.capturedEnd());
             const qsizetype error = body.indexOf(QStringLiteral("<<<ERR:") + id + QStringLiteral(">>>"));
             if (error < 0) {
-                replies.push_back(PowerShellReply {id, false, body.trimmed()});
+                replies.push_back(PowerShellReply { id, false, body.trimmed() });
             } else {
                 QStringList lines = body.mid(error).split(QLatin1Char('\n'));
                 lines.removeFirst();
-                replies.push_back(PowerShellReply {id, true, lines.join(QLatin1Char('\n')).trimmed()});
+                replies.push_back(PowerShellReply { id, true, lines.join(QLatin1Char('\n')).trimmed() });
             }
         }
     }
@@ -69,31 +68,32 @@ TEST(PowerShellReplyParser, CutsRepliesWhateverTheChunkingAndLineEnds)
         std::vector<PowerShellReply> expected;
     };
     const Case cases[] = {
-        {"CR LF", QStringLiteral("<<<BGN:c1>>>\r\nhello\r\n<<<EOR:c1>>>\r\n"), {ok("c1", QStringLiteral("hello"))}},
-        {"LF", QStringLiteral("<<<BGN:c1>>>\nhello\n<<<EOR:c1>>>\n"), {ok("c1", QStringLiteral("hello"))}},
-        {"empty output", QStringLiteral("<<<BGN:c0>>>\r\n<<<EOR:c0>>>\r\n"), {ok("c0", QString())}},
-        {"output trimmed, inner lines kept", QStringLiteral("<<<BGN:c2>>>\r\n  a\r\n\r\nb  \r\n<<<EOR:c2>>>"),
-         {ok("c2", QStringLiteral("a\r\n\r\nb"))}},
-        {"junk and a byte-order mark before the begin marker",
-         QStringLiteral("\uFEFFWARNING: x\r\n<<<BGN:c3>>>\r\nv\r\n<<<EOR:c3>>>"), {ok("c3", QStringLiteral("v"))}},
-        {"two replies in one chunk",
-         QStringLiteral("<<<BGN:c4>>>\r\nx\r\n<<<EOR:c4>>>\r\n<<<BGN:c5>>>\r\ny\r\n<<<EOR:c5>>>\r\n"),
-         {ok("c4", QStringLiteral("x")), ok("c5", QStringLiteral("y"))}},
-        {"an end marker of another id is output",
-         QStringLiteral("<<<BGN:c6>>>\r\n<<<EOR:c7>>>\r\n<<<EOR:c6>>>"), {ok("c6", QStringLiteral("<<<EOR:c7>>>"))}},
-        {"error text after the error marker's line",
-         QStringLiteral("<<<BGN:c8>>>\r\nprinted first\r\n<<<ERR:c8>>>\r\nAccess is denied.\r\n<<<EOR:c8>>>\r\n"),
-         {failed("c8", QStringLiteral("Access is denied."))}},
-        {"multi-line error", QStringLiteral("<<<BGN:c9>>>\n<<<ERR:c9>>>\nline one\nline two\n<<<EOR:c9>>>"),
-         {failed("c9", QStringLiteral("line one\nline two"))}},
-        {"a begin marker in quotes is no frame",
-         QStringLiteral("'<<<BGN:c10>>>'\r\n<<<BGN:c10>>>\r\nz\r\n<<<EOR:c10>>>"), {ok("c10", QStringLiteral("z"))}},
-        {"a begin marker without its end is dropped by the next reply",
-         QStringLiteral("<<<BGN:c11>>>\r\ncut off\r\n<<<BGN:c12>>>\r\nw\r\n<<<EOR:c12>>>"), {ok("c12", QStringLiteral("w"))}},
-        {"nothing complete", QStringLiteral("<<<BGN:c13>>>\r\nstill running"), {}},
+        { "CR LF", QStringLiteral("<<<BGN:c1>>>\r\nhello\r\n<<<EOR:c1>>>\r\n"), { ok("c1", QStringLiteral("hello")) } },
+        { "LF", QStringLiteral("<<<BGN:c1>>>\nhello\n<<<EOR:c1>>>\n"), { ok("c1", QStringLiteral("hello")) } },
+        { "empty output", QStringLiteral("<<<BGN:c0>>>\r\n<<<EOR:c0>>>\r\n"), { ok("c0", QString()) } },
+        { "output trimmed, inner lines kept", QStringLiteral("<<<BGN:c2>>>\r\n  a\r\n\r\nb  \r\n<<<EOR:c2>>>"),
+            { ok("c2", QStringLiteral("a\r\n\r\nb")) } },
+        { "junk and a byte-order mark before the begin marker",
+            QStringLiteral("\uFEFFWARNING: x\r\n<<<BGN:c3>>>\r\nv\r\n<<<EOR:c3>>>"), { ok("c3", QStringLiteral("v")) } },
+        { "two replies in one chunk",
+            QStringLiteral("<<<BGN:c4>>>\r\nx\r\n<<<EOR:c4>>>\r\n<<<BGN:c5>>>\r\ny\r\n<<<EOR:c5>>>\r\n"),
+            { ok("c4", QStringLiteral("x")), ok("c5", QStringLiteral("y")) } },
+        { "an end marker of another id is output", QStringLiteral("<<<BGN:c6>>>\r\n<<<EOR:c7>>>\r\n<<<EOR:c6>>>"),
+            { ok("c6", QStringLiteral("<<<EOR:c7>>>")) } },
+        { "error text after the error marker's line",
+            QStringLiteral("<<<BGN:c8>>>\r\nprinted first\r\n<<<ERR:c8>>>\r\nAccess is denied.\r\n<<<EOR:c8>>>\r\n"),
+            { failed("c8", QStringLiteral("Access is denied.")) } },
+        { "multi-line error", QStringLiteral("<<<BGN:c9>>>\n<<<ERR:c9>>>\nline one\nline two\n<<<EOR:c9>>>"),
+            { failed("c9", QStringLiteral("line one\nline two")) } },
+        { "a begin marker in quotes is no frame", QStringLiteral("'<<<BGN:c10>>>'\r\n<<<BGN:c10>>>\r\nz\r\n<<<EOR:c10>>>"),
+            { ok("c10", QStringLiteral("z")) } },
+        { "a begin marker without its end is dropped by the next reply",
+            QStringLiteral("<<<BGN:c11>>>\r\ncut off\r\n<<<BGN:c12>>>\r\nw\r\n<<<EOR:c12>>>"),
+            { ok("c12", QStringLiteral("w")) } },
+        { "nothing complete", QStringLiteral("<<<BGN:c13>>>\r\nstill running"), {} },
     };
     for (const Case& c : cases) {
-        for (const qsizetype chunk : {qsizetype(1), qsizetype(2), qsizetype(7), qsizetype(4096)}) {
+        for (const qsizetype chunk : { qsizetype(1), qsizetype(2), qsizetype(7), qsizetype(4096) }) {
             EXPECT_EQ(parseInChunks(c.output, chunk), c.expected) << c.name << ", chunks of " << chunk;
         }
     }
@@ -102,11 +102,21 @@ TEST(PowerShellReplyParser, CutsRepliesWhateverTheChunkingAndLineEnds)
 TEST(PowerShellReplyParser, AgreesWithTheFramingExpressionOnRandomOutput)
 {
     const QString pieces[] = {
-        QStringLiteral("<<<BGN:c1>>>"), QStringLiteral("<<<EOR:c1>>>"), QStringLiteral("<<<ERR:c1>>>"),
-        QStringLiteral("<<<BGN:c2>>>"), QStringLiteral("<<<EOR:c2>>>"), QStringLiteral("<<<BGN:c"),
-        QStringLiteral(">>>"),          QStringLiteral("\r\n"),         QStringLiteral("\n"),
-        QStringLiteral("\r"),           QStringLiteral("x"),            QStringLiteral(" "),
-        QStringLiteral("12"),           QStringLiteral("<<<"),          QStringLiteral("c"),
+        QStringLiteral("<<<BGN:c1>>>"),
+        QStringLiteral("<<<EOR:c1>>>"),
+        QStringLiteral("<<<ERR:c1>>>"),
+        QStringLiteral("<<<BGN:c2>>>"),
+        QStringLiteral("<<<EOR:c2>>>"),
+        QStringLiteral("<<<BGN:c"),
+        QStringLiteral(">>>"),
+        QStringLiteral("\r\n"),
+        QStringLiteral("\n"),
+        QStringLiteral("\r"),
+        QStringLiteral("x"),
+        QStringLiteral(" "),
+        QStringLiteral("12"),
+        QStringLiteral("<<<"),
+        QStringLiteral("c"),
     };
     QRandomGenerator random(20240611);
     for (int round = 0; round < 3000; ++round) {
@@ -142,7 +152,7 @@ TEST(PowerShellReplyParser, KeepsOnlyWhatCanStillBecomeAReply)
     parser.clear();
     EXPECT_EQ(parser.bufferedLength(), 0);
     EXPECT_EQ(parser.append(QStringLiteral("<<<BGN:c2>>>\r\nfresh\r\n<<<EOR:c2>>>")),
-              (std::vector<PowerShellReply> {ok("c2", QStringLiteral("fresh"))}));
+        (std::vector<PowerShellReply> { ok("c2", QStringLiteral("fresh")) }));
 }
 
 TEST(Utf8StreamDecoder, JoinsSplitCharactersAndCountsInvalidSequences)

@@ -27,11 +27,11 @@ QCoro::Task<ProcessOutput> runProcess(QString executable, QStringList arguments,
     QProcess process;
     auto ended = std::make_shared<Completion<Ending>>();
     QObject::connect(&process, &QProcess::finished, [ended](int exitCode, QProcess::ExitStatus) {
-        ended->complete(Ending {true, exitCode});
+        ended->complete(Ending { true, exitCode });
     });
     QObject::connect(&process, &QProcess::errorOccurred, [ended](QProcess::ProcessError error) {
         if (error == QProcess::FailedToStart) {
-            ended->complete(Ending {false, -1});
+            ended->complete(Ending { false, -1 });
         }
     });
     process.start(command.program, command.arguments);
@@ -43,15 +43,13 @@ QCoro::Task<ProcessOutput> runProcess(QString executable, QStringList arguments,
         process.disconnect();
         process.kill();
         process.waitForFinished();
-        throw DeadlineError(executable.toStdString() + " did not finish within " + std::to_string(limit.count())
-                            + " ms");
+        throw DeadlineError(executable.toStdString() + " did not finish within " + std::to_string(limit.count()) + " ms");
     }
     if (!ending.started) {
-        throw ProcessStartError("could not start " + executable.toStdString() + ": "
-                                + process.errorString().toStdString());
+        throw ProcessStartError("could not start " + executable.toStdString() + ": " + process.errorString().toStdString());
     }
     QStringDecoder decoder(QStringDecoder::System);
-    co_return ProcessOutput {ending.exitCode, decoder.decode(process.readAllStandardOutput())};
+    co_return ProcessOutput { ending.exitCode, decoder.decode(process.readAllStandardOutput()) };
 }
 
 } // namespace brenvik

@@ -22,7 +22,7 @@ struct ProcessOutput {
 // program that cannot be started throws ProcessStartError; one still running at
 // the limit is killed and DeadlineError is thrown. A non-zero exit code is no
 // error: the caller reads it.
-QCoro::Task<ProcessOutput> runProcess(QString executable, QStringList arguments,
-                                      std::chrono::milliseconds limit = std::chrono::seconds(30));
+QCoro::Task<ProcessOutput> runProcess(
+    QString executable, QStringList arguments, std::chrono::milliseconds limit = std::chrono::seconds(30));
 
 } // namespace brenvik

@@ -1,7 +1,6 @@
-#include "system/process_runner.h"
-
 #include "app/json.h"
 #include "system/probe_errors.h"
+#include "system/process_runner.h"
 #include "system/system_test_support.h"
 #include "system/system_tools.h"
 
@@ -18,30 +17,30 @@ using testing::await;
 using testing::awaitFailure;
 using testing::sleepFor;
 
-class ProcessRunnerTest : public testing::SimulatedHostTest {};
+class ProcessRunnerTest : public testing::SimulatedHostTest { };
 
 TEST_F(ProcessRunnerTest, SystemToolsGoToTheSimulatedHostAndAbsolutePathsAsGiven)
 {
-    const QStringList arguments {QStringLiteral("/batteryreport"), QStringLiteral("a b")};
+    const QStringList arguments { QStringLiteral("/batteryreport"), QStringLiteral("a b") };
     struct Case {
         QString executable;
         QString tool;
     };
     const Case cases[] = {
-        {QStringLiteral("powercfg"), QStringLiteral("powercfg")},
-        {QStringLiteral("POWERCFG.EXE"), QStringLiteral("powercfg")},
-        {QStringLiteral("nvidia-smi"), QStringLiteral("nvidia-smi")},
-        {QStringLiteral("explorer.exe"), QStringLiteral("explorer")},
-        {QStringLiteral("pnputil"), QStringLiteral("pnputil")},
+        { QStringLiteral("powercfg"), QStringLiteral("powercfg") },
+        { QStringLiteral("POWERCFG.EXE"), QStringLiteral("powercfg") },
+        { QStringLiteral("nvidia-smi"), QStringLiteral("nvidia-smi") },
+        { QStringLiteral("explorer.exe"), QStringLiteral("explorer") },
+        { QStringLiteral("pnputil"), QStringLiteral("pnputil") },
     };
     for (const Case& c : cases) {
         EXPECT_EQ(systemToolCommand(c.executable, arguments),
-                  (ToolCommand {simhost(), QStringList {QStringLiteral("tool"), c.tool} + arguments}))
+            (ToolCommand { simhost(), QStringList { QStringLiteral("tool"), c.tool } + arguments }))
             << c.executable.toStdString();
     }
     EXPECT_EQ(systemToolCommand(QStringLiteral("/usr/bin/env"), arguments),
-              (ToolCommand {QStringLiteral("/usr/bin/env"), arguments}));
-    for (const QString& unknown : {QStringLiteral("cmd"), QStringLiteral("./powercfg"), QStringLiteral("sh")}) {
+        (ToolCommand { QStringLiteral("/usr/bin/env"), arguments }));
+    for (const QString& unknown : { QStringLiteral("cmd"), QStringLiteral("./powercfg"), QStringLiteral("sh") }) {
         EXPECT_THROW(systemToolCommand(unknown, {}), ProcessStartError) << unknown.toStdString();
     }
 }
@@ -52,10 +51,10 @@ TEST_F(ProcessRunnerTest, ReturnsExitCodeAndStandardOutputOnly)
         {"args": ["--query-gpu=temperature.gpu", "--format=csv,noheader,nounits"], "stdout": "52\r\n"},
         {"args": ["-L"], "stderr": "NVIDIA-SMI has failed\r\n", "exitCode": 9}
     ])");
-    EXPECT_EQ(await(runProcess(QStringLiteral("nvidia-smi"), {QStringLiteral("--query-gpu=temperature.gpu"),
-                                                              QStringLiteral("--format=csv,noheader,nounits")})),
-              (ProcessOutput {0, QStringLiteral("52\r\n")}));
-    EXPECT_EQ(await(runProcess(QStringLiteral("nvidia-smi"), {QStringLiteral("-L")})), (ProcessOutput {9, QString()}));
+    EXPECT_EQ(await(runProcess(QStringLiteral("nvidia-smi"),
+                  { QStringLiteral("--query-gpu=temperature.gpu"), QStringLiteral("--format=csv,noheader,nounits") })),
+        (ProcessOutput { 0, QStringLiteral("52\r\n") }));
+    EXPECT_EQ(await(runProcess(QStringLiteral("nvidia-smi"), { QStringLiteral("-L") })), (ProcessOutput { 9, QString() }));
 }
 
 TEST_F(ProcessRunnerTest, ArgumentsArriveUnchanged)
@@ -64,11 +63,12 @@ TEST_F(ProcessRunnerTest, ArgumentsArriveUnchanged)
     qputenv("BRENVIK_SIM_TOOL_LOG", QFile::encodeName(log));
     writeProfileFile(QStringLiteral("tools/explorer.json"), R"([{"args": ["*"], "exitCode": 1}])");
     const QString argument = QStringLiteral("/select,C:\\Users\\Ana Mar\u00eda\\\"quoted\" 'x'.txt");
-    EXPECT_EQ(await(runProcess(QStringLiteral("explorer.exe"), {argument})).exitCode, 1);
+    EXPECT_EQ(await(runProcess(QStringLiteral("explorer.exe"), { argument })).exitCode, 1);
     qunsetenv("BRENVIK_SIM_TOOL_LOG");
     QFile file(log);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    EXPECT_EQ(Json::parse(file.readAll().toStdString()), Json({{"tool", "explorer"}, {"args", {argument.toStdString()}}}));
+    EXPECT_EQ(
+        Json::parse(file.readAll().toStdString()), Json({ { "tool", "explorer" }, { "args", { argument.toStdString() } } }));
 }
 
 TEST_F(ProcessRunnerTest, AProgramStillRunningAtTheLimitIsKilled)
@@ -80,9 +80,8 @@ TEST_F(ProcessRunnerTest, AProgramStillRunningAtTheLimitIsKilled)
     ])");
     QElapsedTimer clock;
     clock.start();
-    const auto message = awaitFailure<DeadlineError>(runProcess(
-        QStringLiteral("powercfg"), {QStringLiteral("/batteryreport"), QStringLiteral("/output"), written, QStringLiteral("/xml")},
-        300ms));
+    const auto message = awaitFailure<DeadlineError>(runProcess(QStringLiteral("powercfg"),
+        { QStringLiteral("/batteryreport"), QStringLiteral("/output"), written, QStringLiteral("/xml") }, 300ms));
     EXPECT_LT(clock.elapsed(), 1000);
     ASSERT_TRUE(message.has_value());
     EXPECT_NE(message->find("powercfg"), std::string::npos);
@@ -99,8 +98,8 @@ TEST_F(ProcessRunnerTest, AProgramThatFinishesInTimeDoesItsWork)
         {"args": ["/batteryreport", "/output", "*", "/xml"], "delayMs": 100, "writeFile": {"arg": 2, "from": "report.xml"},
          "stdout": "Battery life report saved to file path report.xml.\r\n"}
     ])");
-    const ProcessOutput output = await(runProcess(
-        QStringLiteral("powercfg"), {QStringLiteral("/batteryreport"), QStringLiteral("/output"), written, QStringLiteral("/xml")}));
+    const ProcessOutput output = await(runProcess(QStringLiteral("powercfg"),
+        { QStringLiteral("/batteryreport"), QStringLiteral("/output"), written, QStringLiteral("/xml") }));
     EXPECT_EQ(output.exitCode, 0);
     EXPECT_TRUE(output.stdoutText.startsWith(QStringLiteral("Battery life report saved")));
     EXPECT_TRUE(QFile::exists(written));
@@ -109,7 +108,7 @@ TEST_F(ProcessRunnerTest, AProgramThatFinishesInTimeDoesItsWork)
 TEST_F(ProcessRunnerTest, AProgramThatCannotStartThrowsTheStartError)
 {
     EXPECT_TRUE(awaitFailure<ProcessStartError>(runProcess(tempFolder() + QStringLiteral("/missing.exe"), {})).has_value());
-    EXPECT_TRUE(awaitFailure<ProcessStartError>(runProcess(QStringLiteral("cmd"), {QStringLiteral("/c")})).has_value());
+    EXPECT_TRUE(awaitFailure<ProcessStartError>(runProcess(QStringLiteral("cmd"), { QStringLiteral("/c") })).has_value());
 }
 
 } // namespace

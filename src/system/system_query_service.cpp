@@ -42,13 +42,12 @@ Json decodeJson(const QString& text)
 void checkCimPropertyName(const QString& name)
 {
     if (!isPlainName(name)) {
-        throw std::invalid_argument("Invalid argument (properties): not a CIM property name: \"" + name.toStdString()
-                                    + "\"");
+        throw std::invalid_argument("Invalid argument (properties): not a CIM property name: \"" + name.toStdString() + "\"");
     }
 }
 
-QString buildCimSelection(const QString& className, const std::optional<QString>& filter, const QString& cimNamespace,
-                          const QStringList& properties)
+QString buildCimSelection(
+    const QString& className, const std::optional<QString>& filter, const QString& cimNamespace, const QStringList& properties)
 {
     for (const QString& property : properties) {
         checkCimPropertyName(property);
@@ -67,14 +66,13 @@ QString buildCimSelection(const QString& className, const std::optional<QString>
     return selection + QStringLiteral(") ");
 }
 
-QString buildCimQuery(const QString& className, const QStringList& properties, const std::optional<QString>& filter,
-                      const QString& cimNamespace)
+QString buildCimQuery(
+    const QString& className, const QStringList& properties, const std::optional<QString>& filter, const QString& cimNamespace)
 {
     return buildCimSelection(className, filter, cimNamespace, properties) + QStringLiteral("| ") + convertToJson();
 }
 
-QString buildCimFirstQuery(const QString& className, const QStringList& properties,
-                           const std::optional<QString>& filter)
+QString buildCimFirstQuery(const QString& className, const QStringList& properties, const std::optional<QString>& filter)
 {
     return QStringLiteral("$r = ") + buildCimSelection(className, filter, kDefaultNamespace, properties)
         + QStringLiteral("; if ($r.Count -gt 0) { $r[0] | ") + convertToJson() + QStringLiteral(" } else { 'null' }");
@@ -95,7 +93,8 @@ QString buildPsVariablePrelude(const ScriptParameters& parameters)
 }
 
 SystemQueryService::SystemQueryService(PowerShellDaemon& daemon, QString assetRoot)
-    : m_daemon(daemon), m_assetRoot(std::move(assetRoot))
+    : m_daemon(daemon)
+    , m_assetRoot(std::move(assetRoot))
 {
 }
 
@@ -115,13 +114,13 @@ QCoro::Task<Json> SystemQueryService::runJson(QString command, bool list, std::c
     }
     Json decoded = decodeJson(text);
     if (list && !decoded.is_array()) {
-        co_return Json::array({std::move(decoded)});
+        co_return Json::array({ std::move(decoded) });
     }
     co_return decoded;
 }
 
-QCoro::Task<std::vector<Json>> SystemQueryService::queryCim(QString className, QStringList properties,
-                                                            std::optional<QString> filter, QString cimNamespace)
+QCoro::Task<std::vector<Json>> SystemQueryService::queryCim(
+    QString className, QStringList properties, std::optional<QString> filter, QString cimNamespace)
 {
     const QString query = buildCimQuery(className, properties, filter, cimNamespace);
     const Json reply = co_await runJson(query, true);
@@ -136,8 +135,8 @@ QCoro::Task<std::vector<Json>> SystemQueryService::queryCim(QString className, Q
     co_return instances;
 }
 
-QCoro::Task<std::optional<Json>> SystemQueryService::queryCimFirst(QString className, QStringList properties,
-                                                                   std::optional<QString> filter)
+QCoro::Task<std::optional<Json>> SystemQueryService::queryCimFirst(
+    QString className, QStringList properties, std::optional<QString> filter)
 {
     const QString query = buildCimFirstQuery(className, properties, filter);
     Json reply = co_await runJson(query);
@@ -150,8 +149,8 @@ QCoro::Task<std::optional<Json>> SystemQueryService::queryCimFirst(QString class
     co_return reply;
 }
 
-QCoro::Task<Json> SystemQueryService::runScript(QString assetPath, ScriptParameters parameters,
-                                                std::optional<std::chrono::milliseconds> timeout)
+QCoro::Task<Json> SystemQueryService::runScript(
+    QString assetPath, ScriptParameters parameters, std::optional<std::chrono::milliseconds> timeout)
 {
     const QString prelude = buildPsVariablePrelude(parameters);
     const QString script = prelude + QLatin1Char('\n') + loadScriptAsset(assetPath);
@@ -169,8 +168,7 @@ QString SystemQueryService::loadScriptAsset(const QString& assetPath)
         throw PathNotFoundError("script asset not found: " + assetPath.toStdString());
     }
     if (!file.open(QIODevice::ReadOnly)) {
-        throw FileSystemError("script asset unreadable: " + assetPath.toStdString() + ": "
-                              + file.errorString().toStdString());
+        throw FileSystemError("script asset unreadable: " + assetPath.toStdString() + ": " + file.errorString().toStdString());
     }
     // The decoder drops a byte-order mark at the start: the staged file gets its own.
     QStringDecoder decoder(QStringDecoder::Utf8);

@@ -31,24 +31,22 @@ public:
     // Runs one command and decodes its reply. An empty reply is an empty list
     // in list mode and otherwise the FormatError "Empty response from
     // PowerShell"; in list mode a single value becomes a one-item list.
-    QCoro::Task<Json> runJson(QString command, bool list = false,
-                              std::chrono::milliseconds timeout = std::chrono::seconds(20));
+    QCoro::Task<Json> runJson(QString command, bool list = false, std::chrono::milliseconds timeout = std::chrono::seconds(20));
 
     // The instances of a CIM class, each a map of the requested properties
     // (with no properties, the whole instance).
     QCoro::Task<std::vector<Json>> queryCim(QString className, QStringList properties,
-                                            std::optional<QString> filter = std::nullopt,
-                                            QString cimNamespace = QStringLiteral("root\\cimv2"));
+        std::optional<QString> filter = std::nullopt, QString cimNamespace = QStringLiteral("root\\cimv2"));
 
     // The first instance in root\cimv2, or none when the class has none.
-    QCoro::Task<std::optional<Json>> queryCimFirst(QString className, QStringList properties,
-                                                   std::optional<QString> filter = std::nullopt);
+    QCoro::Task<std::optional<Json>> queryCimFirst(
+        QString className, QStringList properties, std::optional<QString> filter = std::nullopt);
 
     // Runs a script asset ("assets/scripts/probes/....ps1") with its
     // parameters set as PowerShell string variables in front of it, and decodes
     // its reply; the daemon's 20 s apply when no time-out is given.
-    QCoro::Task<Json> runScript(QString assetPath, ScriptParameters parameters = {},
-                                std::optional<std::chrono::milliseconds> timeout = std::nullopt);
+    QCoro::Task<Json> runScript(
+        QString assetPath, ScriptParameters parameters = {}, std::optional<std::chrono::milliseconds> timeout = std::nullopt);
 
     // The asset's text, read once and then kept. Throws PathNotFoundError when
     // it is missing and FileSystemError when it cannot be read.
@@ -64,18 +62,16 @@ private:
 
 // Throws std::invalid_argument naming the property when it is not a plain name.
 void checkCimPropertyName(const QString& name);
-QString buildCimSelection(const QString& className, const std::optional<QString>& filter, const QString& cimNamespace,
-                          const QStringList& properties);
-QString buildCimQuery(const QString& className, const QStringList& properties, const std::optional<QString>& filter,
-                      const QString& cimNamespace);
-QString buildCimFirstQuery(const QString& className, const QStringList& properties,
-                           const std::optional<QString>& filter);
+QString buildCimSelection(
+    const QString& className, const std::optional<QString>& filter, const QString& cimNamespace, const QStringList& properties);
+QString buildCimQuery(
+    const QString& className, const QStringList& properties, const std::optional<QString>& filter, const QString& cimNamespace);
+QString buildCimFirstQuery(const QString& className, const QStringList& properties, const std::optional<QString>& filter);
 // One line "$Name = 'value'" per parameter; throws std::invalid_argument
 // "Invalid PS variable name: " + name for a name that is not a plain name.
 QString buildPsVariablePrelude(const ScriptParameters& parameters);
 
-inline const HolderDef<SystemQueryService> systemQueryServiceHolder {
-    "systemQueryService",
-    [](AppContainer& container) { return std::make_unique<SystemQueryService>(container.read(powerShellDaemonHolder)); }};
+inline const HolderDef<SystemQueryService> systemQueryServiceHolder { "systemQueryService",
+    [](AppContainer& container) { return std::make_unique<SystemQueryService>(container.read(powerShellDaemonHolder)); } };
 
 } // namespace brenvik

@@ -1,6 +1,5 @@
-#include "system/system_query_service.h"
-
 #include "system/probe_errors.h"
+#include "system/system_query_service.h"
 #include "system/system_test_support.h"
 
 #include <QDir>
@@ -17,8 +16,7 @@ using namespace std::chrono_literals;
 using testing::await;
 using testing::awaitFailure;
 
-template <typename F>
-std::string invalidArgumentOf(F&& call)
+template <typename F> std::string invalidArgumentOf(F&& call)
 {
     try {
         call();
@@ -35,24 +33,24 @@ TEST(CimQueryText, IsBuiltExactly)
         QString expected;
     };
     const Case cases[] = {
-        {buildCimQuery(QStringLiteral("Win32_Battery"), {QStringLiteral("A"), QStringLiteral("B")}, std::nullopt,
-                       QStringLiteral("root\\cimv2")),
-         QStringLiteral("@(Get-CimInstance -ClassName 'Win32_Battery' | Select-Object A,B ) | ConvertTo-Json -Depth 8 "
-                        "-Compress")},
-        {buildCimQuery(QStringLiteral("MSAcpi_ThermalZoneTemperature"), {}, std::nullopt, QStringLiteral("root\\wmi")),
-         QStringLiteral("@(Get-CimInstance -Namespace 'root\\wmi' -ClassName 'MSAcpi_ThermalZoneTemperature' ) | "
-                        "ConvertTo-Json -Depth 8 -Compress")},
-        {buildCimQuery(QStringLiteral("Win32_LogicalDisk"), {QStringLiteral("Size")}, QStringLiteral("DeviceID='C:'"),
-                       QStringLiteral("root\\cimv2")),
-         QStringLiteral("@(Get-CimInstance -ClassName 'Win32_LogicalDisk' -Filter 'DeviceID=''C:''' | Select-Object Size "
-                        ") | ConvertTo-Json -Depth 8 -Compress")},
-        {buildCimQuery(QStringLiteral("Win32_UserAccount"), {}, QStringLiteral("Name='O\u2019Neil'"),
-                       QStringLiteral("root\\cimv2")),
-         QStringLiteral("@(Get-CimInstance -ClassName 'Win32_UserAccount' -Filter 'Name=''O\u2019\u2019Neil''' ) | "
-                        "ConvertTo-Json -Depth 8 -Compress")},
-        {buildCimFirstQuery(QStringLiteral("Win32_ComputerSystem"), {QStringLiteral("Model")}, std::nullopt),
-         QStringLiteral("$r = @(Get-CimInstance -ClassName 'Win32_ComputerSystem' | Select-Object Model ) ; if ($r.Count "
-                        "-gt 0) { $r[0] | ConvertTo-Json -Depth 8 -Compress } else { 'null' }")},
+        { buildCimQuery(QStringLiteral("Win32_Battery"), { QStringLiteral("A"), QStringLiteral("B") }, std::nullopt,
+              QStringLiteral("root\\cimv2")),
+            QStringLiteral("@(Get-CimInstance -ClassName 'Win32_Battery' | Select-Object A,B ) | ConvertTo-Json -Depth 8 "
+                           "-Compress") },
+        { buildCimQuery(QStringLiteral("MSAcpi_ThermalZoneTemperature"), {}, std::nullopt, QStringLiteral("root\\wmi")),
+            QStringLiteral("@(Get-CimInstance -Namespace 'root\\wmi' -ClassName 'MSAcpi_ThermalZoneTemperature' ) | "
+                           "ConvertTo-Json -Depth 8 -Compress") },
+        { buildCimQuery(QStringLiteral("Win32_LogicalDisk"), { QStringLiteral("Size") }, QStringLiteral("DeviceID='C:'"),
+              QStringLiteral("root\\cimv2")),
+            QStringLiteral("@(Get-CimInstance -ClassName 'Win32_LogicalDisk' -Filter 'DeviceID=''C:''' | Select-Object Size "
+                           ") | ConvertTo-Json -Depth 8 -Compress") },
+        { buildCimQuery(
+              QStringLiteral("Win32_UserAccount"), {}, QStringLiteral("Name='O\u2019Neil'"), QStringLiteral("root\\cimv2")),
+            QStringLiteral("@(Get-CimInstance -ClassName 'Win32_UserAccount' -Filter 'Name=''O\u2019\u2019Neil''' ) | "
+                           "ConvertTo-Json -Depth 8 -Compress") },
+        { buildCimFirstQuery(QStringLiteral("Win32_ComputerSystem"), { QStringLiteral("Model") }, std::nullopt),
+            QStringLiteral("$r = @(Get-CimInstance -ClassName 'Win32_ComputerSystem' | Select-Object Model ) ; if ($r.Count "
+                           "-gt 0) { $r[0] | ConvertTo-Json -Depth 8 -Compress } else { 'null' }") },
     };
     for (const Case& c : cases) {
         EXPECT_EQ(c.built, c.expected);
@@ -61,11 +59,11 @@ TEST(CimQueryText, IsBuiltExactly)
 
 TEST(CimQueryText, RejectsPropertiesThatAreNotPlainNames)
 {
-    for (const QString& name : {QStringLiteral("A B"), QStringLiteral("1x"), QStringLiteral(""), QStringLiteral("a-b"),
-                                QStringLiteral("Name;Remove-Item")}) {
+    for (const QString& name : { QStringLiteral("A B"), QStringLiteral("1x"), QStringLiteral(""), QStringLiteral("a-b"),
+             QStringLiteral("Name;Remove-Item") }) {
         const std::string message = invalidArgumentOf([&] {
-            buildCimQuery(QStringLiteral("Win32_Battery"), {QStringLiteral("Name"), name}, std::nullopt,
-                          QStringLiteral("root\\cimv2"));
+            buildCimQuery(
+                QStringLiteral("Win32_Battery"), { QStringLiteral("Name"), name }, std::nullopt, QStringLiteral("root\\cimv2"));
         });
         EXPECT_NE(message.find("not a CIM property name"), std::string::npos) << message;
         EXPECT_NE(message.find(name.toStdString()), std::string::npos) << message;
@@ -74,21 +72,23 @@ TEST(CimQueryText, RejectsPropertiesThatAreNotPlainNames)
 
 TEST(ParameterPrelude, SetsOneStringVariablePerParameterInOrder)
 {
-    EXPECT_EQ(buildPsVariablePrelude({{QStringLiteral("SetupPath"), QStringLiteral("C:\\x\\y.exe")},
-                                      {QStringLiteral("TimeoutMs"), QStringLiteral("120000")}}),
-              QStringLiteral("$SetupPath = 'C:\\x\\y.exe'\n$TimeoutMs = '120000'\n"));
-    EXPECT_EQ(buildPsVariablePrelude({{QStringLiteral("_v2"), QStringLiteral("a\r\nb\rc\nd")}}),
-              QStringLiteral("$_v2 = 'a b c d'\n"));
-    EXPECT_EQ(buildPsVariablePrelude({{QStringLiteral("Who"), QStringLiteral("it's \u2018x\u2019")}}),
-              QStringLiteral("$Who = 'it''s \u2018\u2018x\u2019\u2019'\n"));
+    EXPECT_EQ(buildPsVariablePrelude({ { QStringLiteral("SetupPath"), QStringLiteral("C:\\x\\y.exe") },
+                  { QStringLiteral("TimeoutMs"), QStringLiteral("120000") } }),
+        QStringLiteral("$SetupPath = 'C:\\x\\y.exe'\n$TimeoutMs = '120000'\n"));
+    EXPECT_EQ(buildPsVariablePrelude({ { QStringLiteral("_v2"), QStringLiteral("a\r\nb\rc\nd") } }),
+        QStringLiteral("$_v2 = 'a b c d'\n"));
+    EXPECT_EQ(buildPsVariablePrelude({ { QStringLiteral("Who"), QStringLiteral("it's \u2018x\u2019") } }),
+        QStringLiteral("$Who = 'it''s \u2018\u2018x\u2019\u2019'\n"));
     EXPECT_EQ(buildPsVariablePrelude({}), QString());
 }
 
 TEST(ParameterPrelude, RejectsNamesThatAreNotPlainNames)
 {
-    for (const QString& name : {QStringLiteral("1x"), QStringLiteral("a-b"), QStringLiteral(""), QStringLiteral("a b")}) {
-        EXPECT_EQ(invalidArgumentOf([&] { buildPsVariablePrelude({{name, QStringLiteral("v")}}); }),
-                  "Invalid PS variable name: " + name.toStdString());
+    for (const QString& name : { QStringLiteral("1x"), QStringLiteral("a-b"), QStringLiteral(""), QStringLiteral("a b") }) {
+        EXPECT_EQ(invalidArgumentOf([&] {
+            buildPsVariablePrelude({ { name, QStringLiteral("v") } });
+        }),
+            "Invalid PS variable name: " + name.toStdString());
     }
 }
 
@@ -106,7 +106,7 @@ protected:
         writeProfileFile(QStringLiteral("cim/root/cimv2/Win32_Fan.json"), "[]");
         writeProfileFile(QStringLiteral("cim/root/cimv2/Win32_Odd.json"), "[5]");
         writeProfileFile(QStringLiteral("cim/root/wmi/MSAcpi_ThermalZoneTemperature.json"),
-                         R"([{"InstanceName": "TZ00", "CurrentTemperature": 3010}])");
+            R"([{"InstanceName": "TZ00", "CurrentTemperature": 3010}])");
         writeProfileFile(QStringLiteral("cim/root/wmi/MSStorageDriver_FailurePredictStatus.error"), "Access denied ");
         writeProfileFile(QStringLiteral("commands.json"), R"([
             {"command": "'empty'", "output": ""},
@@ -132,7 +132,7 @@ protected:
 
     PowerShellHost hostWithAssets(const QString& root) const
     {
-        return host({QStringLiteral("--sim-assets=") + root + QStringLiteral("/assets/scripts")});
+        return host({ QStringLiteral("--sim-assets=") + root + QStringLiteral("/assets/scripts") });
     }
 };
 
@@ -150,7 +150,7 @@ TEST_F(SystemQueryServiceTest, QueryCimReturnsEveryInstanceWithTheRequestedPrope
     PowerShellDaemon daemon(host());
     SystemQueryService service(daemon);
     const std::vector<Json> disks
-        = await(service.queryCim(QStringLiteral("Win32_LogicalDisk"), {QStringLiteral("DeviceID"), QStringLiteral("Size")}));
+        = await(service.queryCim(QStringLiteral("Win32_LogicalDisk"), { QStringLiteral("DeviceID"), QStringLiteral("Size") }));
     ASSERT_EQ(disks.size(), 3u);
     EXPECT_EQ(disks[0], Json::parse(R"({"DeviceID": "C:", "Size": 511101496320})"));
     EXPECT_EQ(disks[2], Json::parse(R"({"DeviceID": "E:", "Size": null})"));
@@ -159,34 +159,32 @@ TEST_F(SystemQueryServiceTest, QueryCimReturnsEveryInstanceWithTheRequestedPrope
     ASSERT_EQ(whole.size(), 1u) << "a single instance becomes a one-item list";
     EXPECT_EQ(whole[0], Json::parse(R"({"Name": "Pack", "Status": "OK"})"));
 
-    EXPECT_TRUE(await(service.queryCim(QStringLiteral("Win32_Fan"), {QStringLiteral("Name")})).empty());
+    EXPECT_TRUE(await(service.queryCim(QStringLiteral("Win32_Fan"), { QStringLiteral("Name") })).empty());
 }
 
 TEST_F(SystemQueryServiceTest, FiltersAndNamespacesReachTheHostIntact)
 {
     PowerShellDaemon daemon(host());
     SystemQueryService service(daemon);
-    const QStringList properties {QStringLiteral("DeviceID")};
+    const QStringList properties { QStringLiteral("DeviceID") };
     struct Case {
         QString filter;
         QStringList expected;
     };
     const Case cases[] = {
-        {QStringLiteral("DeviceID='C:'"), {QStringLiteral("C:")}},
-        {QStringLiteral("DriveType = 3 OR DriveType = 5"), {QStringLiteral("C:"), QStringLiteral("E:")}},
-        {QStringLiteral("VolumeName = 'O\u2019Brien\\'s stick'"), {QStringLiteral("D:")}},
-        {QStringLiteral("VolumeName IS NULL"), {QStringLiteral("E:")}},
-        {QStringLiteral("VolumeName LIKE 'win%'"), {QStringLiteral("C:")}},
-        {QStringLiteral("DeviceID='Z:'"), {}},
+        { QStringLiteral("DeviceID='C:'"), { QStringLiteral("C:") } },
+        { QStringLiteral("DriveType = 3 OR DriveType = 5"), { QStringLiteral("C:"), QStringLiteral("E:") } },
+        { QStringLiteral("VolumeName = 'O\u2019Brien\\'s stick'"), { QStringLiteral("D:") } },
+        { QStringLiteral("VolumeName IS NULL"), { QStringLiteral("E:") } },
+        { QStringLiteral("VolumeName LIKE 'win%'"), { QStringLiteral("C:") } },
+        { QStringLiteral("DeviceID='Z:'"), {} },
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(deviceIds(await(service.queryCim(QStringLiteral("Win32_LogicalDisk"), properties, c.filter))),
-                  c.expected)
+        EXPECT_EQ(deviceIds(await(service.queryCim(QStringLiteral("Win32_LogicalDisk"), properties, c.filter))), c.expected)
             << c.filter.toStdString();
     }
     const std::vector<Json> zones = await(service.queryCim(QStringLiteral("MSAcpi_ThermalZoneTemperature"),
-                                                           {QStringLiteral("CurrentTemperature")}, std::nullopt,
-                                                           QStringLiteral("root\\wmi")));
+        { QStringLiteral("CurrentTemperature") }, std::nullopt, QStringLiteral("root\\wmi")));
     ASSERT_EQ(zones.size(), 1u);
     EXPECT_EQ(zones[0]["CurrentTemperature"], 3010);
 }
@@ -195,32 +193,30 @@ TEST_F(SystemQueryServiceTest, QueryCimFirstGivesTheFirstInstanceOrNone)
 {
     PowerShellDaemon daemon(host());
     SystemQueryService service(daemon);
-    const std::optional<Json> first
-        = await(service.queryCimFirst(QStringLiteral("Win32_LogicalDisk"), {QStringLiteral("VolumeName")},
-                                      QStringLiteral("DriveType <> 3")));
+    const std::optional<Json> first = await(service.queryCimFirst(
+        QStringLiteral("Win32_LogicalDisk"), { QStringLiteral("VolumeName") }, QStringLiteral("DriveType <> 3")));
     ASSERT_TRUE(first.has_value());
     EXPECT_EQ(*first, Json::parse(R"({"VolumeName": "O’Brien's stick"})"));
     EXPECT_EQ(await(service.queryCimFirst(QStringLiteral("Win32_Fan"), {})), std::nullopt);
     EXPECT_EQ(awaitFailure<FormatError>(service.queryCimFirst(QStringLiteral("Win32_Odd"), {})),
-              "Expected object from CIM single query");
+        "Expected object from CIM single query");
 }
 
 TEST_F(SystemQueryServiceTest, FailuresReachTheCallerAsTheyCame)
 {
     PowerShellDaemon daemon(host());
     SystemQueryService service(daemon);
-    EXPECT_EQ(awaitFailure<PowerShellException>(service.queryCim(QStringLiteral("MSStorageDriver_FailurePredictStatus"),
-                                                                 {}, std::nullopt, QStringLiteral("root\\wmi"))),
-              "Access denied");
+    EXPECT_EQ(awaitFailure<PowerShellException>(service.queryCim(
+                  QStringLiteral("MSStorageDriver_FailurePredictStatus"), {}, std::nullopt, QStringLiteral("root\\wmi"))),
+        "Access denied");
     const auto missing = awaitFailure<PowerShellException>(service.queryCim(QStringLiteral("Win32_Nothing"), {}));
     ASSERT_TRUE(missing.has_value());
     EXPECT_NE(missing->find("has no answer for"), std::string::npos) << *missing;
     EXPECT_EQ(awaitFailure<PowerShellException>(
                   service.queryCim(QStringLiteral("Win32_LogicalDisk"), {}, QStringLiteral("DeviceID = = 'C:'"))),
-              "Invalid query");
-    EXPECT_EQ(awaitFailure<ProbeTimeoutException>(service.runJson(QStringLiteral("Start-Sleep -Milliseconds 400"),
-                                                                  false, 100ms)),
-              "PowerShell command c4 timed out");
+        "Invalid query");
+    EXPECT_EQ(awaitFailure<ProbeTimeoutException>(service.runJson(QStringLiteral("Start-Sleep -Milliseconds 400"), false, 100ms)),
+        "PowerShell command c4 timed out");
 }
 
 TEST_F(SystemQueryServiceTest, RunJsonDecodesOrReportsTheReply)
@@ -239,31 +235,31 @@ TEST_F(SystemQueryServiceTest, AnInvalidNameSendsNothing)
 {
     PowerShellDaemon daemon(host());
     SystemQueryService service(daemon);
-    EXPECT_THROW(await(service.queryCim(QStringLiteral("Win32_Battery"), {QStringLiteral("Bad Name")})),
-                 std::invalid_argument);
-    EXPECT_THROW(await(service.runScript(QStringLiteral("assets/scripts/probes/x.ps1"), {{QStringLiteral("1x"), {}}})),
-                 std::invalid_argument);
+    EXPECT_THROW(await(service.queryCim(QStringLiteral("Win32_Battery"), { QStringLiteral("Bad Name") })), std::invalid_argument);
+    EXPECT_THROW(await(service.runScript(QStringLiteral("assets/scripts/probes/x.ps1"), { { QStringLiteral("1x"), {} } })),
+        std::invalid_argument);
     EXPECT_FALSE(daemon.processId().has_value()) << "the PowerShell process was not even started";
 }
 
 TEST_F(SystemQueryServiceTest, RunScriptSendsTheParametersAsStringVariables)
 {
     // Not a shipped script for the host: it runs the text itself and prints the variable.
-    const QString root = writeAssets({{QStringLiteral("assets/scripts/probes/echo.ps1"), "$Reply\r\n"}});
+    const QString root = writeAssets({ { QStringLiteral("assets/scripts/probes/echo.ps1"), "$Reply\r\n" } });
     PowerShellDaemon daemon(host());
     SystemQueryService service(daemon, root);
     const Json reply = await(service.runScript(QStringLiteral("assets/scripts/probes/echo.ps1"),
-                                               {{QStringLiteral("Unused"), QStringLiteral("x")},
-                                                {QStringLiteral("Reply"), QStringLiteral("{\"name\": \"O'Brien\r\nX\"}")}}));
+        { { QStringLiteral("Unused"), QStringLiteral("x") },
+            { QStringLiteral("Reply"), QStringLiteral("{\"name\": \"O'Brien\r\nX\"}") } }));
     EXPECT_EQ(reply, Json::parse(R"({"name": "O'Brien X"})"));
 }
 
 TEST_F(SystemQueryServiceTest, ShippedScriptsAreAnsweredFromTheProfile)
 {
     const QString root = writeAssets({
-        {QStringLiteral("assets/scripts/probes/probe_one.ps1"), "\xEF\xBB\xBF# probe one\r\n@{ ok = $true } | ConvertTo-Json\r\n"},
-        {QStringLiteral("assets/scripts/actions/act.ps1"), "# act\n'x'\n"},
-        {QStringLiteral("assets/scripts/probes/silent.ps1"), "# silent\n"},
+        { QStringLiteral("assets/scripts/probes/probe_one.ps1"),
+            "\xEF\xBB\xBF# probe one\r\n@{ ok = $true } | ConvertTo-Json\r\n" },
+        { QStringLiteral("assets/scripts/actions/act.ps1"), "# act\n'x'\n" },
+        { QStringLiteral("assets/scripts/probes/silent.ps1"), "# silent\n" },
     });
     writeProfileFile(QStringLiteral("scripts/probes/probe_one.json"), R"({"ok": true, "where": "<profile>"})");
     writeProfileFile(QStringLiteral("scripts/actions/act.error"), "The operation requires elevation.\n");
@@ -272,26 +268,24 @@ TEST_F(SystemQueryServiceTest, ShippedScriptsAreAnsweredFromTheProfile)
     SystemQueryService service(daemon, root);
 
     EXPECT_EQ(await(service.runScript(QStringLiteral("assets/scripts/probes/probe_one.ps1"))),
-              Json::parse(R"({"ok": true, "where": "<profile>"})"));
-    EXPECT_EQ(await(service.runScript(QStringLiteral("assets/scripts/probes/probe_one.ps1"),
-                                      {{QStringLiteral("Mode"), QStringLiteral("full")}})),
-              Json::parse(R"({"ok": true, "where": "<profile>"})"));
+        Json::parse(R"({"ok": true, "where": "<profile>"})"));
+    EXPECT_EQ(await(service.runScript(
+                  QStringLiteral("assets/scripts/probes/probe_one.ps1"), { { QStringLiteral("Mode"), QStringLiteral("full") } })),
+        Json::parse(R"({"ok": true, "where": "<profile>"})"));
     EXPECT_EQ(awaitFailure<PowerShellException>(service.runScript(QStringLiteral("assets/scripts/actions/act.ps1"),
-                                                                  {{QStringLiteral("TimeoutMs"), QStringLiteral("120000")}},
-                                                                  150s)),
-              "The operation requires elevation.");
+                  { { QStringLiteral("TimeoutMs"), QStringLiteral("120000") } }, 150s)),
+        "The operation requires elevation.");
     EXPECT_EQ(awaitFailure<FormatError>(service.runScript(QStringLiteral("assets/scripts/probes/silent.ps1"))),
-              "Empty response from PowerShell");
-    EXPECT_TRUE(awaitFailure<PathNotFoundError>(service.runScript(QStringLiteral("assets/scripts/probes/none.ps1")))
-                    .has_value());
+        "Empty response from PowerShell");
+    EXPECT_TRUE(awaitFailure<PathNotFoundError>(service.runScript(QStringLiteral("assets/scripts/probes/none.ps1"))).has_value());
 }
 
 TEST_F(SystemQueryServiceTest, AScriptAssetIsReadOnce)
 {
-    const QString root = writeAssets({{QStringLiteral("assets/scripts/probes/echo.ps1"), "$Reply\n"}});
+    const QString root = writeAssets({ { QStringLiteral("assets/scripts/probes/echo.ps1"), "$Reply\n" } });
     PowerShellDaemon daemon(host());
     SystemQueryService service(daemon, root);
-    const ScriptParameters parameters {{QStringLiteral("Reply"), QStringLiteral("[1]")}};
+    const ScriptParameters parameters { { QStringLiteral("Reply"), QStringLiteral("[1]") } };
     EXPECT_EQ(await(service.runScript(QStringLiteral("assets/scripts/probes/echo.ps1"), parameters)), Json::parse("[1]"));
     QFile changed(root + QStringLiteral("/assets/scripts/probes/echo.ps1"));
     ASSERT_TRUE(changed.open(QIODevice::WriteOnly | QIODevice::Truncate));

@@ -1,12 +1,11 @@
 #include "system/system_test_support.h"
 
+#include <QCoro/QCoroTimer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QMutex>
 #include <QTimer>
-
-#include <QCoro/QCoroTimer>
 
 namespace brenvik::testing {
 
@@ -72,7 +71,7 @@ QString SimulatedHostTest::simhost() const
 
 PowerShellHost SimulatedHostTest::host(const QStringList& extraArguments) const
 {
-    return PowerShellHost {simhost(), powerShellArguments() + extraArguments, std::nullopt};
+    return PowerShellHost { simhost(), powerShellArguments() + extraArguments, std::nullopt };
 }
 
 void SimulatedHostTest::writeProfileFile(const QString& relativePath, const QByteArray& content) const

@@ -50,8 +50,7 @@ QCoro::Task<void> sleepFor(std::chrono::milliseconds duration);
 
 // Awaits a task that must fail with E and returns the message; records a
 // test failure and returns none when it succeeds instead.
-template <typename E, typename T>
-std::optional<std::string> awaitFailure(QCoro::Task<T>&& task)
+template <typename E, typename T> std::optional<std::string> awaitFailure(QCoro::Task<T>&& task)
 {
     try {
         await(std::move(task));

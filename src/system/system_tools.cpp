@@ -22,13 +22,13 @@ struct KnownTool {
     WindowsFolder folder;
     const char* relativePath;
 };
-constexpr std::array<KnownTool, 5> kKnownTools = {{
-    {"powershell", WindowsFolder::system, "WindowsPowerShell\\v1.0\\powershell.exe"},
-    {"powercfg", WindowsFolder::system, "powercfg.exe"},
-    {"nvidia-smi", WindowsFolder::system, "nvidia-smi.exe"},
-    {"explorer", WindowsFolder::windows, "explorer.exe"},
-    {"pnputil", WindowsFolder::system, "pnputil.exe"},
-}};
+constexpr std::array<KnownTool, 5> kKnownTools = { {
+    { "powershell", WindowsFolder::system, "WindowsPowerShell\\v1.0\\powershell.exe" },
+    { "powercfg", WindowsFolder::system, "powercfg.exe" },
+    { "nvidia-smi", WindowsFolder::system, "nvidia-smi.exe" },
+    { "explorer", WindowsFolder::windows, "explorer.exe" },
+    { "pnputil", WindowsFolder::system, "pnputil.exe" },
+} };
 
 QString toolKey(const QString& executable)
 {
@@ -53,8 +53,7 @@ const KnownTool* findKnownTool(const QString& executable)
 #ifdef Q_OS_WIN
 QString windowsToolPath(const KnownTool& tool)
 {
-    const std::u16string folder
-        = tool.folder == WindowsFolder::system ? win32::systemDirectory() : win32::windowsDirectory();
+    const std::u16string folder = tool.folder == WindowsFolder::system ? win32::systemDirectory() : win32::windowsDirectory();
     return QString::fromStdU16String(folder) + QLatin1Char('\\') + QLatin1String(tool.relativePath);
 }
 #endif
@@ -64,9 +63,15 @@ QString windowsToolPath(const KnownTool& tool)
 const QStringList& powerShellArguments()
 {
     static const QStringList arguments = {
-        QStringLiteral("-NoLogo"),         QStringLiteral("-NoProfile"),   QStringLiteral("-NonInteractive"),
-        QStringLiteral("-ExecutionPolicy"), QStringLiteral("Bypass"),      QStringLiteral("-OutputFormat"),
-        QStringLiteral("Text"),            QStringLiteral("-Command"),     QStringLiteral("-"),
+        QStringLiteral("-NoLogo"),
+        QStringLiteral("-NoProfile"),
+        QStringLiteral("-NonInteractive"),
+        QStringLiteral("-ExecutionPolicy"),
+        QStringLiteral("Bypass"),
+        QStringLiteral("-OutputFormat"),
+        QStringLiteral("Text"),
+        QStringLiteral("-Command"),
+        QStringLiteral("-"),
     };
     return arguments;
 }
@@ -74,9 +79,9 @@ const QStringList& powerShellArguments()
 PowerShellHost defaultPowerShellHost()
 {
 #ifdef Q_OS_WIN
-    return PowerShellHost {windowsToolPath(*findKnownTool(QStringLiteral("powershell"))), powerShellArguments(), {}};
+    return PowerShellHost { windowsToolPath(*findKnownTool(QStringLiteral("powershell"))), powerShellArguments(), {} };
 #else
-    return PowerShellHost {simulatedHostPath(), powerShellArguments(), {}};
+    return PowerShellHost { simulatedHostPath(), powerShellArguments(), {} };
 #endif
 }
 
@@ -92,16 +97,16 @@ QString simulatedHostPath()
 ToolCommand systemToolCommand(const QString& executable, const QStringList& arguments)
 {
     if (QDir::isAbsolutePath(executable)) {
-        return ToolCommand {executable, arguments};
+        return ToolCommand { executable, arguments };
     }
     const KnownTool* tool = findKnownTool(executable);
     if (tool == nullptr) {
         throw ProcessStartError("not a known system tool: " + executable.toStdString());
     }
 #ifdef Q_OS_WIN
-    return ToolCommand {windowsToolPath(*tool), arguments};
+    return ToolCommand { windowsToolPath(*tool), arguments };
 #else
-    return ToolCommand {simulatedHostPath(), QStringList {QStringLiteral("tool"), QLatin1String(tool->name)} + arguments};
+    return ToolCommand { simulatedHostPath(), QStringList { QStringLiteral("tool"), QLatin1String(tool->name) } + arguments };
 #endif
 }
 

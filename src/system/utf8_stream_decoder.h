@@ -11,7 +11,10 @@ namespace brenvik {
 // counted, so the reader can report it and still keep what surrounds it.
 class Utf8StreamDecoder : private QStringDecoder {
 public:
-    Utf8StreamDecoder() : QStringDecoder(QStringDecoder::Utf8) {}
+    Utf8StreamDecoder()
+        : QStringDecoder(QStringDecoder::Utf8)
+    {
+    }
 
     struct Chunk {
         QString text;
@@ -22,7 +25,7 @@ public:
     {
         const qsizetype before = state.invalidChars;
         QString text = QStringDecoder::decode(bytes);
-        return Chunk {std::move(text), state.invalidChars - before};
+        return Chunk { std::move(text), state.invalidChars - before };
     }
 };
 

@@ -1,13 +1,12 @@
-#include "system/windows_languages.h"
-
 #include "system/system_test_support.h"
+#include "system/windows_languages.h"
 
 #include <gtest/gtest.h>
 
 namespace brenvik {
 namespace {
 
-class WindowsLanguagesTest : public testing::SimulatedHostTest {};
+class WindowsLanguagesTest : public testing::SimulatedHostTest { };
 
 TEST_F(WindowsLanguagesTest, InstallLanguageIsAPlainNonEmptyStringValue)
 {
@@ -17,17 +16,16 @@ TEST_F(WindowsLanguagesTest, InstallLanguageIsAPlainNonEmptyStringValue)
         std::optional<QString> expected;
     };
     const Case cases[] = {
-        {"plain string", R"({"InstallLanguage": {"type": "REG_SZ", "data": "ar"}})", QStringLiteral("ar")},
-        {"text up to the first NUL", R"({"InstallLanguage": {"type": "REG_SZ", "data": "en-US\u0000junk"}})",
-         QStringLiteral("en-US")},
-        {"expandable string", R"({"InstallLanguage": {"type": "REG_EXPAND_SZ", "data": "ar"}})", std::nullopt},
-        {"number", R"({"InstallLanguage": {"type": "REG_DWORD", "data": 1}})", std::nullopt},
-        {"empty", R"({"InstallLanguage": {"type": "REG_SZ", "data": ""}})", std::nullopt},
-        {"missing", R"({})", std::nullopt},
+        { "plain string", R"({"InstallLanguage": {"type": "REG_SZ", "data": "ar"}})", QStringLiteral("ar") },
+        { "text up to the first NUL", R"({"InstallLanguage": {"type": "REG_SZ", "data": "en-US\u0000junk"}})",
+            QStringLiteral("en-US") },
+        { "expandable string", R"({"InstallLanguage": {"type": "REG_EXPAND_SZ", "data": "ar"}})", std::nullopt },
+        { "number", R"({"InstallLanguage": {"type": "REG_DWORD", "data": 1}})", std::nullopt },
+        { "empty", R"({"InstallLanguage": {"type": "REG_SZ", "data": ""}})", std::nullopt },
+        { "missing", R"({})", std::nullopt },
     };
     for (const Case& c : cases) {
-        writeProfileFile(QStringLiteral("windows.json"),
-                         R"({"registry": {"HKCU\\Software\\Brenvik": )" + c.registry + "}}");
+        writeProfileFile(QStringLiteral("windows.json"), R"({"registry": {"HKCU\\Software\\Brenvik": )" + c.registry + "}}");
         EXPECT_EQ(readInstallLanguage(), c.expected) << c.name;
     }
 }
@@ -35,8 +33,8 @@ TEST_F(WindowsLanguagesTest, InstallLanguageIsAPlainNonEmptyStringValue)
 TEST_F(WindowsLanguagesTest, PreferredLanguagesKeepWindowsOrder)
 {
     writeProfileFile(QStringLiteral("windows.json"), R"({"preferredUiLanguages": ["de-DE", "ar-EG", "", "en-US"]})");
-    EXPECT_EQ(readPreferredUiLanguages(),
-              (QStringList {QStringLiteral("de-DE"), QStringLiteral("ar-EG"), QStringLiteral("en-US")}));
+    EXPECT_EQ(
+        readPreferredUiLanguages(), (QStringList { QStringLiteral("de-DE"), QStringLiteral("ar-EG"), QStringLiteral("en-US") }));
 }
 
 TEST_F(WindowsLanguagesTest, NothingIsReadFromAMachineWithoutAnswers)
@@ -53,9 +51,9 @@ TEST(ShippedMachines, AnswerTheStartLanguageSources)
         QStringList preferred;
     };
     const Case cases[] = {
-        {"healthy-laptop", QStringLiteral("ar"), {QStringLiteral("ar-SA"), QStringLiteral("en-US")}},
-        {"worn-laptop", std::nullopt, {QStringLiteral("de-DE"), QStringLiteral("en-GB")}},
-        {"desktop-no-battery", std::nullopt, {QStringLiteral("fr-FR")}},
+        { "healthy-laptop", QStringLiteral("ar"), { QStringLiteral("ar-SA"), QStringLiteral("en-US") } },
+        { "worn-laptop", std::nullopt, { QStringLiteral("de-DE"), QStringLiteral("en-GB") } },
+        { "desktop-no-battery", std::nullopt, { QStringLiteral("fr-FR") } },
     };
     const QByteArray saved = qgetenv("BRENVIK_SIM_MACHINE");
     for (const Case& c : cases) {

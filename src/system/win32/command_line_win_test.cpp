@@ -1,8 +1,10 @@
 #include "system/win32/command_line.h"
 
+// shellapi.h needs what windows.h declares first.
+// clang-format off
 #include <windows.h>
-
 #include <shellapi.h>
+// clang-format on
 
 #include <gtest/gtest.h>
 
@@ -48,8 +50,7 @@ TEST(SplitWindowsCommandLine, AgreesWithCommandLineToArgvW)
         u"\"\u0627\u0644\u0639\u0631\u0628\u064a\u0629 \u00e9\"",
     };
     for (const std::u16string& line : cases) {
-        EXPECT_EQ(splitWindowsCommandLine(line), windowsSplit(line))
-            << std::string(line.begin(), line.end());
+        EXPECT_EQ(splitWindowsCommandLine(line), windowsSplit(line)) << std::string(line.begin(), line.end());
     }
 }
 

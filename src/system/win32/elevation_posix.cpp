@@ -1,14 +1,12 @@
-#include "system/win32/elevation.h"
-
 #include "system/win32/command_line.h"
+#include "system/win32/elevation.h"
 #include "system/win32/machine_profile_posix.h"
-
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <sys/wait.h>
+#include <unistd.h>
 #include <vector>
 
 extern char** environ;

@@ -1,5 +1,4 @@
 #include "system/win32/elevation.h"
-
 #include "system/win32/system_function_win.h"
 
 #include <new>
@@ -21,11 +20,9 @@ bool isTokenElevated()
 {
     static const auto getCurrentProcess = systemFunction<GetCurrentProcessFunction>(L"kernel32.dll", "GetCurrentProcess");
     static const auto openProcessToken = systemFunction<OpenProcessTokenFunction>(L"advapi32.dll", "OpenProcessToken");
-    static const auto getTokenInformation
-        = systemFunction<GetTokenInformationFunction>(L"advapi32.dll", "GetTokenInformation");
+    static const auto getTokenInformation = systemFunction<GetTokenInformationFunction>(L"advapi32.dll", "GetTokenInformation");
     static const auto closeHandle = systemFunction<CloseHandleFunction>(L"kernel32.dll", "CloseHandle");
-    if (getCurrentProcess == nullptr || openProcessToken == nullptr || getTokenInformation == nullptr
-        || closeHandle == nullptr) {
+    if (getCurrentProcess == nullptr || openProcessToken == nullptr || getTokenInformation == nullptr || closeHandle == nullptr) {
         return false;
     }
     HANDLE token = nullptr;
@@ -34,8 +31,7 @@ bool isTokenElevated()
     }
     DWORD elevation = 0;
     DWORD returned = 0;
-    const bool elevated
-        = getTokenInformation(token, TokenElevation, &elevation, sizeof elevation, &returned) && elevation != 0;
+    const bool elevated = getTokenInformation(token, TokenElevation, &elevation, sizeof elevation, &returned) && elevation != 0;
     if (token != nullptr) {
         closeHandle(token);
     }

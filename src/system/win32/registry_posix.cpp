@@ -1,6 +1,5 @@
-#include "system/win32/registry.h"
-
 #include "system/win32/machine_profile_posix.h"
+#include "system/win32/registry.h"
 
 namespace brenvik::win32 {
 

@@ -1,5 +1,4 @@
 #include "system/win32/registry.h"
-
 #include "system/win32/system_function_win.h"
 
 #include <new>
@@ -26,8 +25,7 @@ std::optional<std::u16string> readCurrentUserString(std::u16string_view subKey, 
         const std::u16string key(subKey);
         const std::u16string name(valueName);
         DWORD size = 0;
-        if (regGetValue(HKEY_CURRENT_USER, wide(key), wide(name), kPlainStringOnly, nullptr, nullptr, &size)
-                != ERROR_SUCCESS
+        if (regGetValue(HKEY_CURRENT_USER, wide(key), wide(name), kPlainStringOnly, nullptr, nullptr, &size) != ERROR_SUCCESS
             || size < 2) {
             return std::nullopt;
         }

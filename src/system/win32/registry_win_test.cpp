@@ -1,11 +1,10 @@
 #include "system/win32/registry.h"
 
-#include <windows.h>
-
 #include <gtest/gtest.h>
 
 #include <optional>
 #include <string>
+#include <windows.h>
 
 namespace brenvik::win32 {
 namespace {

@@ -3,9 +3,11 @@
 #include "system/win32/system_status.h"
 #include "system/win32/ui_languages.h"
 
+// shlobj.h needs what windows.h declares first.
+// clang-format off
 #include <windows.h>
-
 #include <shlobj.h>
+// clang-format on
 
 #include <gtest/gtest.h>
 

@@ -6,8 +6,7 @@ namespace brenvik::win32 {
 
 namespace {
 
-template <typename Read>
-std::u16string readFolder(Read read)
+template <typename Read> std::u16string readFolder(Read read)
 {
     std::u16string buffer(MAX_PATH, u'\0');
     UINT length = read(reinterpret_cast<wchar_t*>(buffer.data()), static_cast<UINT>(buffer.size()));

@@ -1,16 +1,14 @@
 #pragma once
 
-#include <windows.h>
-
 #include <string>
+#include <windows.h>
 
 namespace brenvik::win32 {
 
 // Looks a function up by name in a library of the system folder (never one
 // that happens to lie beside the executable); null when it is missing. Callers
 // keep the result in a function-local static, so each is looked up once.
-template <typename Function>
-Function systemFunction(const wchar_t* library, const char* name)
+template <typename Function> Function systemFunction(const wchar_t* library, const char* name)
 {
     const HMODULE module = LoadLibraryExW(library, nullptr, LOAD_LIBRARY_SEARCH_SYSTEM32);
     if (module == nullptr) {

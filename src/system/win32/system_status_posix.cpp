@@ -1,6 +1,5 @@
-#include "system/win32/system_status.h"
-
 #include "system/win32/machine_profile_posix.h"
+#include "system/win32/system_status.h"
 
 namespace brenvik::win32 {
 
@@ -25,9 +24,8 @@ std::optional<GlobalMemoryStatus> readGlobalMemoryStatus()
         return std::nullopt;
     }
     try {
-        return GlobalMemoryStatus {memory->at("memoryLoad").get<std::uint32_t>(),
-                                   memory->at("totalPhys").get<std::uint64_t>(),
-                                   memory->at("availPhys").get<std::uint64_t>()};
+        return GlobalMemoryStatus { memory->at("memoryLoad").get<std::uint32_t>(), memory->at("totalPhys").get<std::uint64_t>(),
+            memory->at("availPhys").get<std::uint64_t>() };
     } catch (const nlohmann::json::exception&) {
         return std::nullopt;
     }
@@ -41,10 +39,9 @@ std::optional<SystemPowerStatus> readSystemPowerStatus()
         return std::nullopt;
     }
     try {
-        return SystemPowerStatus {power->at("acLineStatus").get<std::uint8_t>(),
-                                  power->at("batteryLifePercent").get<std::uint8_t>(),
-                                  power->at("systemStatusFlag").get<std::uint8_t>(),
-                                  power->at("batteryLifeTime").get<std::uint32_t>()};
+        return SystemPowerStatus { power->at("acLineStatus").get<std::uint8_t>(),
+            power->at("batteryLifePercent").get<std::uint8_t>(), power->at("systemStatusFlag").get<std::uint8_t>(),
+            power->at("batteryLifeTime").get<std::uint32_t>() };
     } catch (const nlohmann::json::exception&) {
         return std::nullopt;
     }

@@ -1,6 +1,5 @@
-#include "system/win32/system_status.h"
-
 #include "system/win32/system_function_win.h"
+#include "system/win32/system_status.h"
 
 namespace brenvik::win32 {
 
@@ -26,8 +25,7 @@ using GetSystemPowerStatusFunction = BOOL(WINAPI*)(PowerStatusLayout*);
 
 std::optional<GlobalMemoryStatus> readGlobalMemoryStatus()
 {
-    static const auto globalMemoryStatus
-        = systemFunction<GlobalMemoryStatusExFunction>(L"kernel32.dll", "GlobalMemoryStatusEx");
+    static const auto globalMemoryStatus = systemFunction<GlobalMemoryStatusExFunction>(L"kernel32.dll", "GlobalMemoryStatusEx");
     if (globalMemoryStatus == nullptr) {
         return std::nullopt;
     }
@@ -36,13 +34,12 @@ std::optional<GlobalMemoryStatus> readGlobalMemoryStatus()
     if (!globalMemoryStatus(&status)) {
         return std::nullopt;
     }
-    return GlobalMemoryStatus {status.dwMemoryLoad, status.ullTotalPhys, status.ullAvailPhys};
+    return GlobalMemoryStatus { status.dwMemoryLoad, status.ullTotalPhys, status.ullAvailPhys };
 }
 
 std::optional<SystemPowerStatus> readSystemPowerStatus()
 {
-    static const auto getPowerStatus
-        = systemFunction<GetSystemPowerStatusFunction>(L"kernel32.dll", "GetSystemPowerStatus");
+    static const auto getPowerStatus = systemFunction<GetSystemPowerStatusFunction>(L"kernel32.dll", "GetSystemPowerStatus");
     if (getPowerStatus == nullptr) {
         return std::nullopt;
     }
@@ -50,8 +47,7 @@ std::optional<SystemPowerStatus> readSystemPowerStatus()
     if (!getPowerStatus(&status)) {
         return std::nullopt;
     }
-    return SystemPowerStatus {status.acLineStatus, status.batteryLifePercent, status.systemStatusFlag,
-                              status.batteryLifeTime};
+    return SystemPowerStatus { status.acLineStatus, status.batteryLifePercent, status.systemStatusFlag, status.batteryLifeTime };
 }
 
 } // namespace brenvik::win32

@@ -1,6 +1,5 @@
-#include "system/win32/ui_languages.h"
-
 #include "system/win32/machine_profile_posix.h"
+#include "system/win32/ui_languages.h"
 
 namespace brenvik::win32 {
 

@@ -1,6 +1,5 @@
-#include "system/win32/ui_languages.h"
-
 #include "system/win32/system_function_win.h"
+#include "system/win32/ui_languages.h"
 
 #include <algorithm>
 #include <new>

@@ -45,6 +45,27 @@ TEST_F(ProcessRunnerTest, SystemToolsGoToTheSimulatedHostAndAbsolutePathsAsGiven
     }
 }
 
+TEST(WindowsToolPath, IsAbsoluteInTheMachinesWindowsFolders)
+{
+    const WindowsFolders folders { QStringLiteral("D:\\WINNT\\System32"), QStringLiteral("D:\\WINNT") };
+    struct Case {
+        QString executable;
+        QString path;
+    };
+    const Case cases[] = {
+        { QStringLiteral("powershell.exe"), QStringLiteral("D:\\WINNT\\System32\\WindowsPowerShell\\v1.0\\powershell.exe") },
+        { QStringLiteral("powercfg"), QStringLiteral("D:\\WINNT\\System32\\powercfg.exe") },
+        { QStringLiteral("nvidia-smi"), QStringLiteral("D:\\WINNT\\System32\\nvidia-smi.exe") },
+        { QStringLiteral("EXPLORER.EXE"), QStringLiteral("D:\\WINNT\\explorer.exe") },
+        { QStringLiteral("pnputil"), QStringLiteral("D:\\WINNT\\System32\\pnputil.exe") },
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(windowsToolPath(c.executable, folders), c.path) << c.executable.toStdString();
+    }
+    EXPECT_THROW(windowsToolPath(QStringLiteral("cmd"), folders), ProcessStartError);
+    EXPECT_THROW(windowsToolPath(QStringLiteral("powercfg"), WindowsFolders {}), ProcessStartError);
+}
+
 TEST_F(ProcessRunnerTest, ReturnsExitCodeAndStandardOutputOnly)
 {
     writeProfileFile(QStringLiteral("tools/nvidia-smi.json"), R"([

@@ -50,15 +50,35 @@ const KnownTool* findKnownTool(const QString& executable)
     return nullptr;
 }
 
-#ifdef Q_OS_WIN
-QString windowsToolPath(const KnownTool& tool)
+const KnownTool& knownTool(const QString& executable)
 {
-    const std::u16string folder = tool.folder == WindowsFolder::system ? win32::systemDirectory() : win32::windowsDirectory();
-    return QString::fromStdU16String(folder) + QLatin1Char('\\') + QLatin1String(tool.relativePath);
+    const KnownTool* tool = findKnownTool(executable);
+    if (tool == nullptr) {
+        throw ProcessStartError("not a known system tool: " + executable.toStdString());
+    }
+    return *tool;
+}
+
+#ifdef Q_OS_WIN
+WindowsFolders thisMachinesFolders()
+{
+    return WindowsFolders { QString::fromStdU16String(win32::systemDirectory()),
+        QString::fromStdU16String(win32::windowsDirectory()) };
 }
 #endif
 
 } // namespace
+
+QString windowsToolPath(const QString& executable, const WindowsFolders& folders)
+{
+    const KnownTool& tool = knownTool(executable);
+    const QString& folder = tool.folder == WindowsFolder::system ? folders.system : folders.windows;
+    if (folder.isEmpty()) {
+        // Never a path relative to the current drive.
+        throw ProcessStartError("the Windows folder of " + executable.toStdString() + " is unknown");
+    }
+    return folder + QLatin1Char('\\') + QLatin1String(tool.relativePath);
+}
 
 const QStringList& powerShellArguments()
 {
@@ -79,7 +99,7 @@ const QStringList& powerShellArguments()
 PowerShellHost defaultPowerShellHost()
 {
 #ifdef Q_OS_WIN
-    return PowerShellHost { windowsToolPath(*findKnownTool(QStringLiteral("powershell"))), powerShellArguments(), {} };
+    return PowerShellHost { windowsToolPath(QStringLiteral("powershell"), thisMachinesFolders()), powerShellArguments(), {} };
 #else
     return PowerShellHost { simulatedHostPath(), powerShellArguments(), {} };
 #endif
@@ -99,14 +119,11 @@ ToolCommand systemToolCommand(const QString& executable, const QStringList& argu
     if (QDir::isAbsolutePath(executable)) {
         return ToolCommand { executable, arguments };
     }
-    const KnownTool* tool = findKnownTool(executable);
-    if (tool == nullptr) {
-        throw ProcessStartError("not a known system tool: " + executable.toStdString());
-    }
 #ifdef Q_OS_WIN
-    return ToolCommand { windowsToolPath(*tool), arguments };
+    return ToolCommand { windowsToolPath(executable, thisMachinesFolders()), arguments };
 #else
-    return ToolCommand { simulatedHostPath(), QStringList { QStringLiteral("tool"), QLatin1String(tool->name) } + arguments };
+    const KnownTool& tool = knownTool(executable);
+    return ToolCommand { simulatedHostPath(), QStringList { QStringLiteral("tool"), QLatin1String(tool.name) } + arguments };
 #endif
 }
 

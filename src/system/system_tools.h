@@ -35,6 +35,17 @@ struct ToolCommand {
     bool operator==(const ToolCommand&) const = default;
 };
 
+// The Windows folders of a machine: "C:\Windows\System32" and "C:\Windows".
+struct WindowsFolders {
+    QString system;
+    QString windows;
+};
+
+// Where a system tool lives on a Windows machine with these folders; throws
+// ProcessStartError for a name that is not one of the system tools, or when
+// its folder is unknown (empty).
+QString windowsToolPath(const QString& executable, const WindowsFolders& folders);
+
 // Resolves the system tools the program runs ("powercfg", "nvidia-smi",
 // "explorer.exe", "pnputil"; letter case and ".exe" do not matter) to their
 // absolute paths in the Windows folders, so that no program of the same name in

@@ -6,6 +6,7 @@
 
 #include <exception>
 #include <optional>
+#include <ostream>
 
 namespace brenvik::testing {
 
@@ -63,3 +64,10 @@ QString sourceDir();
 QString binDir();
 
 } // namespace brenvik::testing
+
+// Failure messages show texts as text rather than as UTF-16 code units.
+inline void PrintTo(const QString& text, std::ostream* out)
+{
+    *out << '"' << text.toStdString() << '"';
+}
+

@@ -7,8 +7,10 @@
 #include "data/settings_store.h"
 #include "testing/test_support.h"
 
+#include <QCoreApplication>
 #include <QCoro/QCoroTimer>
 #include <QSignalSpy>
+#include <QStandardPaths>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -85,6 +87,21 @@ TEST(AppDatabaseSchema, FreshFolderGetsEveryTableTheIndexAndVersion2)
     EXPECT_TRUE(column(raw, "SELECT origin FROM pragma_index_list('devices')").contains("u")) << "fingerprint is UNIQUE";
     // Text primary keys as table constraints keep the implicit rowid.
     EXPECT_NO_THROW(raw.execAndGet("SELECT count(rowid) FROM devices"));
+}
+
+TEST(AppDatabaseSchema, TheProgramsFileLivesInTheApplicationSupportFolder)
+{
+    QTemporaryDir dataHome;
+    qputenv("XDG_DATA_HOME", dataHome.path().toUtf8());
+    QCoreApplication::setOrganizationName(QStringLiteral("Brenvik"));
+    QCoreApplication::setApplicationName(QStringLiteral("brenvik"));
+    const QString expected = dataHome.filePath(QStringLiteral("Brenvik/brenvik/brenvik.sqlite"));
+    ASSERT_EQ(QStandardPaths::writableLocation(QStandardPaths::AppDataLocation) + "/brenvik.sqlite", expected);
+
+    AppDatabase database(openAppDatabase());
+    await(upsertSetting(database, QStringLiteral("app_locale"), QStringLiteral("ar")));
+    await(database.close());
+    EXPECT_TRUE(QFile::exists(expected)) << "the missing folder is created";
 }
 
 TEST(AppDatabaseSchema, Version1FileGainsRemovedAppsOnlyAndKeepsItsRows)

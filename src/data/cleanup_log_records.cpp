@@ -3,7 +3,7 @@
 namespace brenvik {
 
 CleanupLogsCompanion CleanupLogsCompanion::insert(QString id, std::int64_t freedBytes, std::int64_t deletedCount,
-    std::int64_t skippedCount, QString categoriesJson, QDateTime createdAt)
+    std::int64_t skippedCount, std::string categoriesJson, QDateTime createdAt)
 {
     CleanupLogsCompanion companion;
     companion.id = std::move(id);

@@ -21,13 +21,13 @@ struct CleanupLogsCompanion {
     ColumnValue<std::int64_t> freedBytes;
     ColumnValue<std::int64_t> deletedCount;
     ColumnValue<std::int64_t> skippedCount;
-    ColumnValue<QString> categoriesJson;
+    ColumnValue<std::string> categoriesJson;
     ColumnValue<std::optional<QString>> quarantineDir;
     ColumnValue<QDateTime> createdAt;
     ColumnValue<std::int64_t> rowid;
 
     static CleanupLogsCompanion insert(QString id, std::int64_t freedBytes, std::int64_t deletedCount, std::int64_t skippedCount,
-        QString categoriesJson, QDateTime createdAt);
+        std::string categoriesJson, QDateTime createdAt);
 
     template <typename F> void forEachColumn(F&& f) const
     {

@@ -1,10 +1,18 @@
 #include "data/column_value.h"
 
+#include <bit>
+#include <map>
+
 namespace brenvik {
 
 QString describeValue(const QString& value)
 {
     return value;
+}
+
+QString describeValue(const std::string& value)
+{
+    return QString::fromStdString(value);
 }
 
 QString describeValue(std::int64_t value)
@@ -43,29 +51,57 @@ QStringList offendingFields(const TableSpec& table, const std::vector<std::optio
     return offending;
 }
 
-std::vector<std::string> takePresentColumns(
-    const TableSpec& table, std::vector<std::optional<SqlValue>>& values, std::vector<SqlValue>& args)
+std::uint64_t takePresentValues(std::vector<std::optional<SqlValue>>& values, std::vector<SqlValue>& args)
 {
-    std::vector<std::string> columns;
+    std::uint64_t present = 0;
     for (std::size_t i = 0; i < values.size(); ++i) {
         if (values[i]) {
-            columns.push_back(std::string("\"") + companionColumnName(table, i) + "\"");
+            present |= std::uint64_t { 1 } << i;
             args.push_back(std::move(*values[i]));
         }
     }
-    return columns;
+    return present;
 }
 
-std::string joined(const std::vector<std::string>& parts, const std::string& suffix)
+namespace {
+
+// The quoted names of the present columns, each followed by `suffix`.
+std::string columnList(const TableSpec& table, std::uint64_t present, const char* suffix)
 {
-    std::string text;
-    for (const std::string& part : parts) {
-        if (!text.empty()) {
-            text += ", ";
+    std::string list;
+    for (std::size_t i = 0; i <= table.columns.size(); ++i) {
+        if ((present & (std::uint64_t { 1 } << i)) == 0) {
+            continue;
         }
-        text += part + suffix;
+        if (!list.empty()) {
+            list += ", ";
+        }
+        list += std::string("\"") + companionColumnName(table, i) + "\"" + suffix;
     }
-    return text;
+    return list;
+}
+
+} // namespace
+
+const std::string& insertSql(const TableSpec& table, std::uint64_t present)
+{
+    // Inserts repeat the same few column sets; building the text each time showed in bulk inserts.
+    thread_local std::map<std::pair<const TableSpec*, std::uint64_t>, std::string> cache;
+    std::string& sql = cache[{ &table, present }];
+    if (sql.empty()) {
+        std::string placeholders;
+        for (int i = std::popcount(present); i > 0; --i) {
+            placeholders += placeholders.empty() ? "?" : ", ?";
+        }
+        sql = std::string("INSERT INTO \"") + table.name + "\" (" + columnList(table, present, "") + ") VALUES (" + placeholders
+            + ")";
+    }
+    return sql;
+}
+
+std::string updateSql(const TableSpec& table, std::uint64_t present)
+{
+    return std::string("UPDATE \"") + table.name + "\" SET " + columnList(table, present, " = ?");
 }
 
 } // namespace detail

@@ -47,6 +47,10 @@ inline SqlValue toSqlValue(const QString& value)
 {
     return value.toStdString();
 }
+inline SqlValue toSqlValue(const std::string& value)
+{
+    return value;
+}
 inline SqlValue toSqlValue(std::int64_t value)
 {
     return value;
@@ -70,6 +74,7 @@ template <typename T> SqlValue toSqlValue(const std::optional<T>& value)
 
 // Text forms of field values, as the records' text forms show them.
 QString describeValue(const QString& value);
+QString describeValue(const std::string& value);
 QString describeValue(std::int64_t value);
 QString describeValue(int value);
 QString describeValue(double value);
@@ -87,6 +92,10 @@ template <typename T> QString describeValue(const ColumnValue<T>& value)
 inline Json toJsonValue(const QString& value)
 {
     return value.toStdString();
+}
+inline Json toJsonValue(const std::string& value)
+{
+    return value;
 }
 inline Json toJsonValue(std::int64_t value)
 {
@@ -172,11 +181,14 @@ inline const char* companionFieldName(const TableSpec& table, std::size_t index)
 // also the required columns left absent.
 QStringList offendingFields(const TableSpec& table, const std::vector<std::optional<SqlValue>>& values, bool inserting);
 
-// The quoted names of the present columns; their values move into `args`.
-std::vector<std::string> takePresentColumns(
-    const TableSpec& table, std::vector<std::optional<SqlValue>>& values, std::vector<SqlValue>& args);
+// Moves the present values into `args`; one bit per present column, rowid last.
+std::uint64_t takePresentValues(std::vector<std::optional<SqlValue>>& values, std::vector<SqlValue>& args);
 
-std::string joined(const std::vector<std::string>& parts, const std::string& suffix);
+// "INSERT INTO ..." for these present columns, made once per thread and set of columns.
+const std::string& insertSql(const TableSpec& table, std::uint64_t present);
+
+// "UPDATE ... SET" for these present columns, without the WHERE clause.
+std::string updateSql(const TableSpec& table, std::uint64_t present);
 
 template <typename Companion> std::vector<std::optional<SqlValue>> validatedValues(const Companion& companion, bool inserting)
 {
@@ -195,10 +207,7 @@ template <typename Companion> CompanionStatement insertStatement(const Companion
 {
     auto values = detail::validatedValues(companion, true);
     CompanionStatement statement;
-    const std::vector<std::string> columns = detail::takePresentColumns(Companion::kTable, values, statement.args);
-    const std::vector<std::string> placeholders(columns.size(), "?");
-    statement.sql = std::string("INSERT INTO \"") + Companion::kTable.name + "\" (" + detail::joined(columns, "") + ") VALUES ("
-        + detail::joined(placeholders, "") + ")";
+    statement.sql = detail::insertSql(Companion::kTable, detail::takePresentValues(values, statement.args));
     return statement;
 }
 
@@ -209,12 +218,11 @@ CompanionStatement updateStatement(const Companion& companion, const std::string
 {
     auto values = detail::validatedValues(companion, false);
     CompanionStatement statement;
-    const std::vector<std::string> columns = detail::takePresentColumns(Companion::kTable, values, statement.args);
-    if (columns.empty()) {
+    const std::uint64_t present = detail::takePresentValues(values, statement.args);
+    if (present == 0) {
         return {};
     }
-    statement.sql
-        = std::string("UPDATE \"") + Companion::kTable.name + "\" SET " + detail::joined(columns, " = ?") + " WHERE " + where;
+    statement.sql = detail::updateSql(Companion::kTable, present) + " WHERE " + where;
     for (SqlValue& arg : whereArgs) {
         statement.args.push_back(std::move(arg));
     }

@@ -54,6 +54,12 @@ QString ResultRow::text(int index) const
     return QString::fromUtf8(data, column.getBytes());
 }
 
+std::string ResultRow::utf8(int index) const
+{
+    const SQLite::Column column = m_statement.getColumn(index);
+    return std::string(column.getText(), static_cast<std::size_t>(column.getBytes()));
+}
+
 std::optional<QString> ResultRow::optionalText(int index) const
 {
     return isNull(index) ? std::nullopt : std::optional(text(index));

@@ -53,6 +53,8 @@ public:
 
     bool isNull(int index) const;
     QString text(int index) const;
+    // Text as stored, UTF-8, for JSON documents that go straight to the JSON parser.
+    std::string utf8(int index) const;
     std::int64_t integer(int index) const;
     std::optional<std::int64_t> optionalInteger(int index) const;
     double real(int index) const;

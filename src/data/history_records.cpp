@@ -104,7 +104,7 @@ ScanSession ScanSession::fromRow(const ResultRow& row, const std::vector<int>& c
         .storageVerdict = row.text(columns[10]),
         .storageWearPercent = row.optionalInteger(columns[11]),
         .ramTotalBytes = row.integer(columns[12]),
-        .summaryJson = row.text(columns[13]),
+        .summaryJson = row.utf8(columns[13]),
         .notes = row.text(columns[14]),
     };
 }
@@ -122,7 +122,7 @@ size_t qHash(const ScanSession& session, size_t seed)
         session.batteryHealthPercent.value_or(-1.0), session.batteryHealthPercent.has_value(),
         session.batteryCycleCount.value_or(-1), session.batteryCycleCount.has_value(), session.storageVerdict,
         session.storageWearPercent.value_or(-1), session.storageWearPercent.has_value(), session.ramTotalBytes,
-        session.summaryJson, session.notes);
+        QByteArrayView(session.summaryJson), session.notes);
 }
 
 DevicesCompanion DevicesCompanion::insert(QString id, QString fingerprint, QDateTime firstSeenAt, QDateTime lastSeenAt)
@@ -135,7 +135,7 @@ DevicesCompanion DevicesCompanion::insert(QString id, QString fingerprint, QDate
     return companion;
 }
 
-ScanSessionsCompanion ScanSessionsCompanion::insert(QString id, QString deviceId, QDateTime startedAt, QString summaryJson)
+ScanSessionsCompanion ScanSessionsCompanion::insert(QString id, QString deviceId, QDateTime startedAt, std::string summaryJson)
 {
     ScanSessionsCompanion companion;
     companion.id = std::move(id);

@@ -51,7 +51,8 @@ struct ScanSession {
     QString storageVerdict;
     std::optional<std::int64_t> storageWearPercent;
     std::int64_t ramTotalBytes = 0;
-    QString summaryJson;
+    // JSON documents are kept as UTF-8, the form the JSON parser reads and writes.
+    std::string summaryJson;
     QString notes;
 
     bool operator==(const ScanSession&) const = default;
@@ -107,11 +108,11 @@ struct ScanSessionsCompanion {
     ColumnValue<QString> storageVerdict;
     ColumnValue<std::optional<std::int64_t>> storageWearPercent;
     ColumnValue<std::int64_t> ramTotalBytes;
-    ColumnValue<QString> summaryJson;
+    ColumnValue<std::string> summaryJson;
     ColumnValue<QString> notes;
     ColumnValue<std::int64_t> rowid;
 
-    static ScanSessionsCompanion insert(QString id, QString deviceId, QDateTime startedAt, QString summaryJson);
+    static ScanSessionsCompanion insert(QString id, QString deviceId, QDateTime startedAt, std::string summaryJson);
 
     template <typename F> void forEachColumn(F&& f) const
     {

@@ -104,15 +104,15 @@ std::unique_ptr<LiveQuery<std::vector<ScanSession>>> watchSessionRows(AppDatabas
         [&database, deviceId] { return sessionsOfDevice(database, deviceId); });
 }
 
-QCoro::Task<void> updateSessionSummary(AppDatabase& database, QString sessionId, QString summaryJson)
+QCoro::Task<void> updateSessionSummary(AppDatabase& database, QString sessionId, std::string summaryJson)
 {
     ScanSessionsCompanion changes;
     changes.summaryJson = std::move(summaryJson);
     return updateRows(database, std::move(changes), "\"id\" = ?", sqlArgs(sessionId.toStdString()));
 }
 
-QCoro::Task<void> updateSessionScore(
-    AppDatabase& database, QString sessionId, QString overallGrade, std::optional<std::int64_t> overallScore, QString summaryJson)
+QCoro::Task<void> updateSessionScore(AppDatabase& database, QString sessionId, QString overallGrade,
+    std::optional<std::int64_t> overallScore, std::string summaryJson)
 {
     ScanSessionsCompanion changes;
     changes.overallGrade = std::move(overallGrade);
@@ -240,7 +240,7 @@ QCoro::Task<void> HistoryStore::recordGpuStressResult(std::optional<QString> bio
             co_return;
         }
         // The result only enriches the summary: a summary that cannot take it stays as it was.
-        Json summary = Json::parse(session->summaryJson.toStdString(), nullptr, false);
+        Json summary = Json::parse(session->summaryJson, nullptr, false);
         if (!summary.is_object()) {
             co_return;
         }
@@ -252,7 +252,7 @@ QCoro::Task<void> HistoryStore::recordGpuStressResult(std::optional<QString> bio
             summary["gpuStressMaxUtilization"] = *maxUtilization;
         }
         try {
-            co_await updateSessionSummary(database, session->id, toQString(summary.dump()));
+            co_await updateSessionSummary(database, session->id, summary.dump());
         } catch (const std::exception&) {
             // Nothing was written; the summary keeps its earlier content.
         }

@@ -25,11 +25,11 @@ QCoro::Task<std::optional<ScanSession>> latestSessionOfDevice(AppDatabase& datab
 QCoro::Task<std::optional<ScanSession>> findSessionById(AppDatabase& database, QString sessionId);
 
 // Sets summary_json of one session; nothing happens when no session has the id.
-QCoro::Task<void> updateSessionSummary(AppDatabase& database, QString sessionId, QString summaryJson);
+QCoro::Task<void> updateSessionSummary(AppDatabase& database, QString sessionId, std::string summaryJson);
 
 // Sets overall_grade, overall_score (none stores NULL) and summary_json of one session.
 QCoro::Task<void> updateSessionScore(AppDatabase& database, QString sessionId, QString overallGrade,
-    std::optional<std::int64_t> overallScore, QString summaryJson);
+    std::optional<std::int64_t> overallScore, std::string summaryJson);
 
 // Every session of a device, newest first.
 QCoro::Task<std::vector<ScanSession>> sessionsOfDevice(AppDatabase& database, QString deviceId);

@@ -26,7 +26,7 @@ QCoro::Task<void> addDevice(AppDatabase& db, QString id, QString fingerprint, QD
     co_await insertDevice(db, DevicesCompanion::insert(id, fingerprint, firstSeen, lastSeen));
 }
 
-QCoro::Task<void> addSession(AppDatabase& db, QString id, QString deviceId, QDateTime startedAt, QString summary = "{}")
+QCoro::Task<void> addSession(AppDatabase& db, QString id, QString deviceId, QDateTime startedAt, std::string summary = "{}")
 {
     co_await insertSession(db, ScanSessionsCompanion::insert(id, deviceId, startedAt, summary));
 }
@@ -258,8 +258,8 @@ TEST_F(HistoryStoreTest, GpuStressResultLeavesUnusableSummariesAndUnknownMachine
 {
     const QString fingerprint = deviceFingerprint(kBios, kBoard, kDisk, kCpu);
     await(addDevice(db, "d1", fingerprint, kMonday));
-    for (const QString& summary : { QStringLiteral("[1,2]"), QStringLiteral("{\"score\":"), QString() }) {
-        SCOPED_TRACE(summary.toStdString());
+    for (const std::string summary : { "[1,2]", "{\"score\":", "" }) {
+        SCOPED_TRACE(summary);
         await(db.run([](DatabaseConnection& c) { c.execute("DELETE FROM scan_sessions"); }));
         await(addSession(db, "s", "d1", kMonday, summary));
         await(store.recordGpuStressResult(kBios, kBoard, kDisk, kCpu, "passed", 70.0, 90.0));
@@ -268,7 +268,7 @@ TEST_F(HistoryStoreTest, GpuStressResultLeavesUnusableSummariesAndUnknownMachine
     // Another machine, and a machine without identity: nothing to write to, and no failure.
     EXPECT_NO_THROW(await(store.recordGpuStressResult("OTHER", "OTHER", {}, kCpu, "passed", 70.0, 90.0)));
     EXPECT_NO_THROW(await(store.recordGpuStressResult({}, {}, {}, kCpu, "passed", 70.0, 90.0)));
-    EXPECT_EQ(await(findSessionById(db, "s"))->summaryJson, QString());
+    EXPECT_EQ(await(findSessionById(db, "s"))->summaryJson, "");
 }
 
 // Calls `onStart` (on the worker thread) as each statement of the connection starts.
@@ -285,12 +285,12 @@ QCoro::Task<void> rescore(AppDatabase& db, QString sessionId, int score)
 {
     co_await db.transaction([&]() -> QCoro::Task<void> {
         const std::optional<ScanSession> stored = co_await findSessionById(db, sessionId);
-        Json summary = Json::parse(stored->summaryJson.toStdString());
+        Json summary = Json::parse(stored->summaryJson);
         Json fresh = { { "score", score } };
         if (summary.contains("gpuStressVerdict")) {
             fresh["gpuStressVerdict"] = summary["gpuStressVerdict"];
         }
-        co_await updateSessionScore(db, sessionId, "A", score, toQString(fresh.dump()));
+        co_await updateSessionScore(db, sessionId, "A", score, fresh.dump());
     });
 }
 
@@ -322,9 +322,9 @@ TEST(HistoryStoreGpu, ReScoringDuringTheGpuWriteLosesNeitherUpdate)
 
     const ScanSession stored = *await(findSessionById(db, "s1"));
     EXPECT_EQ(stored.overallScore, 95);
-    const Json summary = Json::parse(stored.summaryJson.toStdString());
-    EXPECT_EQ(summary["score"], 95) << stored.summaryJson.toStdString();
-    EXPECT_EQ(summary["gpuStressVerdict"], "passed") << stored.summaryJson.toStdString();
+    const Json summary = Json::parse(stored.summaryJson);
+    EXPECT_EQ(summary["score"], 95) << stored.summaryJson;
+    EXPECT_EQ(summary["gpuStressVerdict"], "passed") << stored.summaryJson;
 }
 
 TEST_F(HistoryStoreTest, HistoryHolderQueriesWhileWatchedAndAfresh)

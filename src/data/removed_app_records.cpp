@@ -42,7 +42,7 @@ RemovedApp RemovedApp::fromRow(const ResultRow& row, const std::vector<int>& col
         .publisher = row.text(columns[2]),
         .installLocation = row.text(columns[3]),
         .registryKeyPath = row.text(columns[4]),
-        .lastScanJson = row.text(columns[5]),
+        .lastScanJson = row.utf8(columns[5]),
         .removedAt = row.dateTime(columns[6]),
         .lastScannedAt = row.optionalDateTime(columns[7]),
     };
@@ -50,8 +50,8 @@ RemovedApp RemovedApp::fromRow(const ResultRow& row, const std::vector<int>& col
 
 size_t qHash(const RemovedApp& app, size_t seed)
 {
-    return qHashMulti(seed, app.id, app.displayName, app.publisher, app.installLocation, app.registryKeyPath, app.lastScanJson,
-        app.removedAt, app.lastScannedAt.value_or(QDateTime()));
+    return qHashMulti(seed, app.id, app.displayName, app.publisher, app.installLocation, app.registryKeyPath,
+        QByteArrayView(app.lastScanJson), app.removedAt, app.lastScannedAt.value_or(QDateTime()));
 }
 
 RemovedAppsCompanion RemovedAppsCompanion::insert(QString id, QString displayName, QDateTime removedAt)

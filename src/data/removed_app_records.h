@@ -22,7 +22,7 @@ struct RemovedApp {
     QString publisher;
     QString installLocation;
     QString registryKeyPath;
-    QString lastScanJson;
+    std::string lastScanJson;
     QDateTime removedAt;
     std::optional<QDateTime> lastScannedAt;
 
@@ -44,7 +44,7 @@ struct RemovedAppsCompanion {
     ColumnValue<QString> publisher;
     ColumnValue<QString> installLocation;
     ColumnValue<QString> registryKeyPath;
-    ColumnValue<QString> lastScanJson;
+    ColumnValue<std::string> lastScanJson;
     ColumnValue<QDateTime> removedAt;
     ColumnValue<std::optional<QDateTime>> lastScannedAt;
     ColumnValue<std::int64_t> rowid;

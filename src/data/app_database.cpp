@@ -5,6 +5,9 @@
 
 #include <SQLiteCpp/Exception.h>
 
+#include <algorithm>
+#include <string_view>
+
 namespace brenvik {
 
 QSet<QString> tablesTouchedBy(const std::vector<TableWrite>& writes)
@@ -177,7 +180,13 @@ void DatabaseWorker::announce(const std::vector<TableWrite>& writes)
         return;
     }
     if (m_inTransaction) {
-        m_transactionWrites.insert(m_transactionWrites.end(), writes.begin(), writes.end());
+        for (const TableWrite& write : writes) {
+            const bool known = std::any_of(m_transactionWrites.begin(), m_transactionWrites.end(),
+                [&](const TableWrite& w) { return std::string_view(w.table) == write.table && w.kind == write.kind; });
+            if (!known) {
+                m_transactionWrites.push_back(write);
+            }
+        }
         return;
     }
     AppDatabase* owner = &m_owner;

@@ -1,0 +1,61 @@
+#include "ui_kit/screen_part_rules.h"
+
+#include "app/app_theme.h"
+
+#include <gtest/gtest.h>
+
+namespace brenvik {
+namespace {
+
+TEST(CardGrid, ColumnCountByWidth)
+{
+    const struct {
+        int width;
+        int children;
+        int columns;
+    } cases[] = {
+        {1000, 7, 4}, // floor(1012 / 212)
+        {200, 7, 1},  {199, 7, 1}, {0, 3, 1},   {624, 7, 3}, {623, 7, 2},
+        {2000, 3, 3}, // never more columns than tiles
+        {2000, 0, 0}, {412, 2, 2}, {411, 2, 1}, // two tiles need 200 + 12 + 200
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(cardGridColumns(c.width, c.children), c.columns) << c.width << " px, " << c.children << " tiles";
+    }
+}
+
+TEST(ValueTile, DirectionOfTheValue)
+{
+    const struct {
+        const char* value;
+        bool leftToRight;
+    } cases[] = {
+        {"120 Hz", true},
+        {"16 GB", true},
+        {"95%", true},
+        {"2 منفذ فارغ", false}, // begins with a digit but carries an Arabic word
+        {"DDR4", false},
+        {"-", false},
+        {"", false},
+        {"٣ GB", false}, // Arabic-Indic digits are not ASCII digits
+        {"1920 × 1080 @ 60 Hz", true},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(isLeftToRightValue(QString::fromUtf8(c.value)), c.leftToRight) << c.value;
+    }
+}
+
+TEST(LabelledProgressBar, PercentAndColour)
+{
+    EXPECT_EQ(progressPercent(0.999999), 99);
+    EXPECT_EQ(progressPercent(1.0), 100);
+    EXPECT_EQ(progressPercent(0.29), 29);
+    EXPECT_EQ(progressPercent(0.57), 57);
+    EXPECT_EQ(progressPercent(0.0), 0);
+    EXPECT_EQ(progressColor(0.999999), QColor(0x25, 0x63, 0xEB));
+    EXPECT_EQ(progressColor(1.0), QColor(0x16, 0xA3, 0x4A));
+    EXPECT_EQ(progressColor(std::nullopt), QColor(0x25, 0x63, 0xEB));
+}
+
+} // namespace
+} // namespace brenvik

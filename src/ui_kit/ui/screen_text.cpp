@@ -1,0 +1,66 @@
+#include "ui_kit/ui/screen_text.h"
+
+#include <QEvent>
+#include <QStyle>
+
+namespace brenvik {
+
+namespace {
+
+// Lives as a child of the watched widget: a language change sent to the widget
+// is passed on to its children, this one among them.
+class LanguageChangeWatcher : public QObject {
+public:
+    LanguageChangeWatcher(QObject* parent, std::function<void()> apply) : QObject(parent), m_apply(std::move(apply)) { }
+
+    bool event(QEvent* event) override
+    {
+        if (event->type() == QEvent::LanguageChange) {
+            m_apply();
+            return true;
+        }
+        return QObject::event(event);
+    }
+
+private:
+    std::function<void()> m_apply;
+};
+
+void setStyleProperty(QWidget* widget, const char* name, const char* value)
+{
+    widget->setProperty(name, QString::fromLatin1(value));
+    // A property selector is re-read only when the widget is polished again.
+    widget->style()->unpolish(widget);
+    widget->style()->polish(widget);
+}
+
+} // namespace
+
+void onLanguageChange(QWidget* widget, std::function<void()> apply)
+{
+    apply();
+    new LanguageChangeWatcher(widget, std::move(apply));
+}
+
+void setTextStyle(QWidget* widget, TextStyle style)
+{
+    static const char* names[] = {"body", "secondary", "small", "title", "heading", "headline", "primary"};
+    setStyleProperty(widget, "textStyle", names[static_cast<int>(style)]);
+}
+
+QLabel* makeLabel(const QString& text, TextStyle style, QWidget* parent)
+{
+    auto* label = new QLabel(text, parent);
+    label->setWordWrap(true);
+    setTextStyle(label, style);
+    return label;
+}
+
+void setSurface(QWidget* widget, Surface surface)
+{
+    static const char* names[] = {"card", "outlined", "rail", "page"};
+    widget->setAttribute(Qt::WA_StyledBackground);
+    setStyleProperty(widget, "surface", names[static_cast<int>(surface)]);
+}
+
+} // namespace brenvik

@@ -1,0 +1,139 @@
+#include "ui_kit/ui/value_tile.h"
+
+#include "app/app_theme.h"
+#include "ui_kit/screen_part_rules.h"
+#include "ui_kit/ui/screen_text.h"
+
+#include <QEvent>
+#include <QFontMetrics>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QVBoxLayout>
+
+namespace brenvik {
+
+namespace {
+
+constexpr int kMaxValueLines = 4;
+
+// Keeps at most `lines` lines of `text` at `width`, ending the last with "…".
+QString elidedToLines(const QString& text, const QFont& font, int width, int lines)
+{
+    const QFontMetrics metrics(font);
+    if (width <= 0 || metrics.boundingRect(QRect(0, 0, width, 100000), Qt::TextWordWrap, text).height()
+            <= metrics.lineSpacing() * lines) {
+        return text;
+    }
+    QString kept = text;
+    while (!kept.isEmpty()) {
+        kept.chop(1);
+        const QString candidate = kept.trimmed() + QChar(0x2026);
+        if (metrics.boundingRect(QRect(0, 0, width, 100000), Qt::TextWordWrap, candidate).height()
+            <= metrics.lineSpacing() * lines) {
+            return candidate;
+        }
+    }
+    return QString(QChar(0x2026));
+}
+
+// A value label that shows at most four lines of its text at whatever width it gets.
+class ValueLabel : public QLabel {
+public:
+    ValueLabel(const QString& text, QWidget* parent) : QLabel(parent), m_full(text)
+    {
+        setWordWrap(true);
+        setText(text);
+    }
+
+protected:
+    void resizeEvent(QResizeEvent* event) override
+    {
+        QLabel::resizeEvent(event);
+        const QString shown = elidedToLines(m_full, font(), contentsRect().width(), kMaxValueLines);
+        if (shown != text()) {
+            setText(shown);
+        }
+    }
+
+private:
+    QString m_full;
+};
+
+} // namespace
+
+ValueTile::ValueTile(const QString& label, const QString& value, Icon icon, QWidget* parent)
+    : ValueTile(label, value, icon, Options {}, parent)
+{
+}
+
+ValueTile::ValueTile(const QString& label, const QString& value, Icon icon, const Options& options, QWidget* parent)
+    : QFrame(parent), m_label(label), m_value(value), m_note(options.note)
+{
+    setSurface(this, Surface::outlined);
+    auto* row = new QHBoxLayout(this);
+    row->setContentsMargins(16, 16, 16, 16);
+    row->setSpacing(12);
+
+    auto* iconView = new IconView(icon, 28, this);
+    iconView->setColor(options.accent ? IconColor(*options.accent) : IconColor(ThemeColor::primary));
+    row->addWidget(iconView, 0, Qt::AlignTop);
+
+    auto* column = new QVBoxLayout;
+    column->setSpacing(0);
+    auto* labelText = makeLabel(label, TextStyle::small, this);
+    labelText->setProperty("weight", QStringLiteral("medium"));
+    column->addWidget(labelText);
+    column->addSpacing(4);
+
+    m_valueLabel = new ValueLabel(shownValue(), this);
+    setTextStyle(m_valueLabel, TextStyle::title);
+    if (options.accent) {
+        m_valueLabel->setStyleSheet(QStringLiteral("color: %1;").arg(options.accent->name()));
+    }
+    if (valueIsLeftToRight()) {
+        m_valueLabel->setLayoutDirection(Qt::LeftToRight);
+    }
+    alignValue();
+    column->addWidget(m_valueLabel);
+    if (!m_note.isEmpty()) {
+        column->addSpacing(2);
+        column->addWidget(makeLabel(m_note, TextStyle::small, this));
+    }
+    row->addLayout(column, 1);
+
+    setSizePolicy(options.fillWidth ? QSizePolicy::Expanding : QSizePolicy::Maximum, QSizePolicy::Maximum);
+    QString accessible = label + QStringLiteral(": ") + shownValue();
+    if (!m_note.isEmpty()) {
+        accessible += QStringLiteral(" — ") + m_note;
+    }
+    setAccessibleName(accessible);
+}
+
+void ValueTile::changeEvent(QEvent* event)
+{
+    QFrame::changeEvent(event);
+    if (event->type() == QEvent::LayoutDirectionChange) {
+        alignValue();
+    }
+}
+
+// A left-to-right value still starts at the screen's leading edge.
+void ValueTile::alignValue()
+{
+    if (valueIsLeftToRight()) {
+        m_valueLabel->setAlignment(Qt::AlignAbsolute | Qt::AlignTop
+                                   | (layoutDirection() == Qt::RightToLeft ? Qt::AlignRight : Qt::AlignLeft));
+    }
+}
+
+QString ValueTile::shownValue() const
+{
+    return m_value.isEmpty() ? QStringLiteral("-") : m_value;
+}
+
+bool ValueTile::valueIsLeftToRight() const
+{
+    return isLeftToRightValue(shownValue());
+}
+
+} // namespace brenvik

@@ -1,6 +1,6 @@
 # Places what ships beside the executable into build/bin/assets: the PowerShell
-# scripts from assets/scripts and the two Tajawal font files that setup fetched
-# from npm (they are not committed).
+# scripts from assets/scripts, the two Tajawal font files that setup fetched
+# from npm and the Material Icons font of the system (none is committed).
 set(BRENVIK_FONT_PACKAGE ${CMAKE_SOURCE_DIR}/node_modules/@expo-google-fonts/tajawal)
 set(assets_out ${CMAKE_RUNTIME_OUTPUT_DIRECTORY}/assets)
 set(asset_outputs "")
@@ -18,6 +18,20 @@ foreach(pair "400Regular/Tajawal_400Regular.ttf|Tajawal-Regular.ttf" "700Bold/Ta
         DEPENDS ${BRENVIK_FONT_PACKAGE}/${from} VERBATIM)
     list(APPEND asset_outputs ${assets_out}/fonts/${to})
 endforeach()
+
+# The icon font: Debian's fonts-material-design-icons-iconfont here; on Windows
+# point BRENVIK_ICON_FONT at the same MaterialIcons-Regular.ttf.
+find_file(BRENVIK_ICON_FONT MaterialIcons-Regular.ttf
+    PATHS /usr/share/fonts/truetype/material-design-icons-iconfont ${CMAKE_SOURCE_DIR}/assets/fonts
+    NO_DEFAULT_PATH)
+if(BRENVIK_ICON_FONT)
+    add_custom_command(OUTPUT ${assets_out}/fonts/MaterialIcons-Regular.ttf
+        COMMAND ${CMAKE_COMMAND} -E copy_if_different ${BRENVIK_ICON_FONT} ${assets_out}/fonts/MaterialIcons-Regular.ttf
+        DEPENDS ${BRENVIK_ICON_FONT} VERBATIM)
+    list(APPEND asset_outputs ${assets_out}/fonts/MaterialIcons-Regular.ttf)
+else()
+    message(WARNING "MaterialIcons-Regular.ttf is missing: run scripts/setup.sh")
+endif()
 
 file(GLOB_RECURSE script_assets CONFIGURE_DEPENDS RELATIVE ${CMAKE_SOURCE_DIR}/assets/scripts
      ${CMAKE_SOURCE_DIR}/assets/scripts/*)

@@ -1,15 +1,9 @@
-#include "app/app_localizations.h"
-
-#include <QApplication>
-#include <QMainWindow>
+#include "app/install_location.h"
+#include "app/ui/startup.h"
 
 int main(int argc, char** argv)
 {
-    QApplication app(argc, argv);
-    brenvik::applyLocale(QStringLiteral("en"));
-    QMainWindow window;
-    window.setWindowTitle(brenvik::currentAppLocalizations().windowTitle());
-    window.resize(1280, 820);
-    window.show();
-    return QApplication::exec();
+    brenvik::StartupOptions options;
+    options.localeSources.installLocation = [] { return brenvik::readInstallLocation(); };
+    return brenvik::runBrenvik(argc, argv, options);
 }

@@ -1,4 +1,5 @@
 #include "app/app_localizations.h"
+#include "app/fake_settings_test_support.h"
 #include "app/install_location.h"
 #include "app/locale_notifier.h"
 #include "app/settings_access.h"
@@ -17,51 +18,19 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <map>
-#include <memory>
-#include <stdexcept>
 
 namespace brenvik {
 namespace {
 
 using namespace std::chrono_literals;
 
-// A settings table that answers on a later turn of the event loop, as the
-// database does, and records every write in order.
-struct FakeSettings {
-    std::map<QString, QString> values;
-    QStringList writes;
-    bool failing = false;
-
-    SettingsAccess access()
-    {
-        return SettingsAccess {
-            [this](QString key) -> QCoro::Task<std::optional<QString>> {
-                co_await QCoro::sleepFor(1ms);
-                if (failing) {
-                    throw std::runtime_error("disk I/O error");
-                }
-                const auto found = values.find(key);
-                co_return found == values.end() ? std::nullopt : std::optional<QString>(found->second);
-            },
-            [this](QString key, QString value) -> QCoro::Task<void> {
-                co_await QCoro::sleepFor(1ms);
-                if (failing) {
-                    throw std::runtime_error("disk I/O error");
-                }
-                writes << key + QLatin1Char('=') + value;
-                values[key] = value;
-            },
-        };
-    }
-};
+using testing::FakeSettings;
 
 class SettingsHolders : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        m_container.overrideWith(settingsAccessHolder,
-                                 [this](AppContainer&) { return std::make_unique<ValueHolder<SettingsAccess>>(m_settings.access()); });
+        m_settings.attachTo(m_container);
     }
 
     void settle() { testing::await(QCoro::sleepFor(20ms)); }
@@ -84,8 +53,7 @@ TEST_F(SettingsHolders, ThemeLoadsDarkOnlyForTheExactStoredText)
             settings.values[QStringLiteral("theme_mode")] = *stored;
         }
         AppContainer container;
-        container.overrideWith(settingsAccessHolder,
-                               [&settings](AppContainer&) { return std::make_unique<ValueHolder<SettingsAccess>>(settings.access()); });
+        settings.attachTo(container);
         ThemeModeNotifier& theme = container.read(themeModeHolder);
         EXPECT_EQ(theme.mode(), ThemeMode::light) << "light until the load completes";
         testing::await(QCoro::sleepFor(20ms));

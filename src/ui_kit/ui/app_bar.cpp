@@ -66,7 +66,7 @@ void AppBar::addAction(QWidget* action)
 
 QString AppBar::title() const
 {
-    return m_title->text();
+    return m_title->screenText();
 }
 
 // Both sides take the width of the wider one, so the title sits in the middle.

@@ -6,7 +6,6 @@
 #include <QWidget>
 
 class QHBoxLayout;
-class QLabel;
 class QToolButton;
 
 namespace brenvik {
@@ -30,7 +29,7 @@ protected:
 private:
     void balance();
 
-    QLabel* m_title;
+    ScreenLabel* m_title;
     QWidget* m_leading;
     QWidget* m_trailing;
     QHBoxLayout* m_leadingRow;

@@ -3,7 +3,6 @@
 #include "ui_kit/ui/icons.h"
 #include "ui_kit/ui/screen_text.h"
 
-#include <QDialogButtonBox>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -62,7 +61,7 @@ HelpDialog::HelpDialog(HelpTopic topic, QWidget* parent) : QDialog(parent)
 
     auto* content = new QWidget;
     auto* sections = new QVBoxLayout(content);
-    sections->setContentsMargins(0, 0, 8, 0);
+    sections->setContentsMargins(8, 0, 8, 0);
     sections->setSpacing(0);
     sections->addWidget(new HelpSection(l.helpSectionWhat(), text.whatItDoes, content));
     sections->addWidget(new HelpSection(l.helpSectionWhen(), text.whenToUse, content));
@@ -79,13 +78,15 @@ HelpDialog::HelpDialog(HelpTopic topic, QWidget* parent) : QDialog(parent)
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     scroll->setWidget(content);
+    // The sheet's own surface shows through; a scroll area fills its content by default.
+    content->setAutoFillBackground(false);
     column->addWidget(scroll, 1);
 
-    auto* buttons = new QDialogButtonBox(this);
-    QPushButton* gotIt = buttons->addButton(l.helpGotIt(), QDialogButtonBox::AcceptRole);
+    auto* gotIt = new QPushButton(l.helpGotIt(), this);
+    gotIt->setObjectName(QStringLiteral("gotIt"));
     gotIt->setProperty("buttonStyle", QStringLiteral("text"));
-    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
-    column->addWidget(buttons);
+    connect(gotIt, &QPushButton::clicked, this, &QDialog::accept);
+    column->addWidget(gotIt, 0, Qt::AlignTrailing);
 
     resize(560 + 24 * 2 + 8, 600);
 }

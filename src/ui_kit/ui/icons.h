@@ -29,6 +29,7 @@ enum class Icon : char16_t {
     history = 0xE889,
     hourglassEmpty = 0xE88B,
     info = 0xE88E,
+    language = 0xE894,
     lightMode = 0xE518,
     lock = 0xE897,
     medicalServices = 0xF109,

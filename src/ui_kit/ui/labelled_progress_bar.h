@@ -4,10 +4,13 @@
 
 #include <optional>
 
+
 class QLabel;
 class QVariantAnimation;
 
 namespace brenvik {
+
+class ScreenLabel;
 
 // An 8-high bar (moving when the fraction is unknown) with, when a label or a
 // fraction is given, the label and the whole percentage below it.
@@ -26,7 +29,7 @@ private:
     std::optional<double> m_fraction;
     Bar* m_bar;
     QWidget* m_captionRow;
-    QLabel* m_label;
+    ScreenLabel* m_label;
     QLabel* m_percent;
 };
 

@@ -24,7 +24,7 @@ LoadingView::LoadingView(const QString& message, QWidget* parent) : QWidget(pare
 
 QString LoadingView::message() const
 {
-    return m_label->text();
+    return m_label->screenText();
 }
 
 void LoadingView::setMessage(const QString& message)

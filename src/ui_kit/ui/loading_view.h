@@ -2,9 +2,10 @@
 
 #include <QWidget>
 
-class QLabel;
 
 namespace brenvik {
+
+class ScreenLabel;
 
 // A spinner above a message, centred at its natural size; assistive
 // technology sees one element named by the message.
@@ -17,7 +18,7 @@ public:
     void setMessage(const QString& message);
 
 private:
-    QLabel* m_label;
+    ScreenLabel* m_label;
 };
 
 } // namespace brenvik

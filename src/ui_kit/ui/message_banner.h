@@ -8,10 +8,12 @@
 
 #include <functional>
 
-class QLabel;
+
 class QPushButton;
 
 namespace brenvik {
+
+class ScreenLabel;
 
 // How a classified failure is shown: slate for "not supported", amber for a
 // missing permission or a time-out, red for everything else.
@@ -37,8 +39,8 @@ private:
     Failure m_failure;
     bool m_compact;
     BannerLook m_look;
-    QLabel* m_title;
-    QLabel* m_body;
+    ScreenLabel* m_title;
+    ScreenLabel* m_body;
     QPushButton* m_retry = nullptr;
 };
 

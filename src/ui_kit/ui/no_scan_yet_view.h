@@ -4,10 +4,12 @@
 
 #include <functional>
 
-class QLabel;
+
 class QPushButton;
 
 namespace brenvik {
+
+class ScreenLabel;
 
 // What a device page shows before any scan has finished: a large icon, the
 // explanation and "Scan now".
@@ -19,7 +21,7 @@ public:
     QPushButton* scanButton() const { return m_button; }
 
 private:
-    QLabel* m_text;
+    ScreenLabel* m_text;
     QPushButton* m_button;
 };
 

@@ -48,9 +48,40 @@ void setTextStyle(QWidget* widget, TextStyle style)
     setStyleProperty(widget, "textStyle", names[static_cast<int>(style)]);
 }
 
-QLabel* makeLabel(const QString& text, TextStyle style, QWidget* parent)
+ScreenLabel::ScreenLabel(const QString& text, QWidget* parent) : QLabel(parent)
 {
-    auto* label = new QLabel(text, parent);
+    setText(text);
+}
+
+void ScreenLabel::setText(const QString& text)
+{
+    m_text = text;
+    showText(text);
+}
+
+void ScreenLabel::showText(const QString& shown)
+{
+    if (shown.isEmpty()) {
+        QLabel::setText(shown);
+        return;
+    }
+    // A right-to-left or left-to-right mark makes the paragraph start in the
+    // screen's direction.
+    const QChar mark = layoutDirection() == Qt::RightToLeft ? QChar(0x200F) : QChar(0x200E);
+    QLabel::setText(mark + shown);
+}
+
+void ScreenLabel::changeEvent(QEvent* event)
+{
+    QLabel::changeEvent(event);
+    if (event->type() == QEvent::LayoutDirectionChange) {
+        setText(m_text);
+    }
+}
+
+ScreenLabel* makeLabel(const QString& text, TextStyle style, QWidget* parent)
+{
+    auto* label = new ScreenLabel(text, parent);
     label->setWordWrap(true);
     setTextStyle(label, style);
     return label;

@@ -20,8 +20,29 @@ void onLanguageChange(QWidget* widget, std::function<void()> apply);
 enum class TextStyle { body, secondary, small, title, heading, headline, primary };
 void setTextStyle(QWidget* widget, TextStyle style);
 
-// A label in the given style.
-QLabel* makeLabel(const QString& text, TextStyle style = TextStyle::body, QWidget* parent = nullptr);
+// A label whose paragraph runs in the screen's direction whatever its first
+// letter: a plain QLabel takes its direction from its text, so an Arabic
+// sentence that begins with "TPM" would be laid out left to right.
+class ScreenLabel : public QLabel {
+    Q_OBJECT
+public:
+    explicit ScreenLabel(const QString& text = {}, QWidget* parent = nullptr);
+
+    void setText(const QString& text);
+    // The text as given, without the direction mark in front.
+    const QString& screenText() const { return m_text; }
+
+protected:
+    void changeEvent(QEvent* event) override;
+    // Shows `shown` (a shortened form of the text) in the screen's direction.
+    void showText(const QString& shown);
+
+private:
+    QString m_text;
+};
+
+// A word-wrapping label in the given style.
+ScreenLabel* makeLabel(const QString& text, TextStyle style = TextStyle::body, QWidget* parent = nullptr);
 
 // The look the theme style sheet gives a frame (the "surface" property).
 enum class Surface { card, outlined, rail, page };

@@ -57,7 +57,7 @@ void StatusChip::paintEvent(QPaintEvent*)
     painter.setFont(labelFont());
     const QRect textBox = rtl ? QRect(kPadX, 0, width() - 2 * kPadX - kDot - kGap, height())
                               : QRect(kPadX + kDot + kGap, 0, width() - 2 * kPadX - kDot - kGap, height());
-    painter.drawText(textBox, Qt::AlignVCenter | (rtl ? Qt::AlignRight : Qt::AlignLeft), m_label);
+    painter.drawText(textBox, Qt::AlignVCenter | Qt::AlignLeft, m_label);
 }
 
 } // namespace brenvik

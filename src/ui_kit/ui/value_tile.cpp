@@ -37,37 +37,23 @@ QString elidedToLines(const QString& text, const QFont& font, int width, int lin
 }
 
 // A value label that shows at most four lines of its text at whatever width it gets.
-class ValueLabel : public QLabel {
+class ValueLabel : public ScreenLabel {
 public:
-    ValueLabel(const QString& text, QWidget* parent) : QLabel(parent), m_full(text)
-    {
-        setWordWrap(true);
-        setText(text);
-    }
+    ValueLabel(const QString& text, QWidget* parent) : ScreenLabel(text, parent) { setWordWrap(true); }
 
 protected:
     void resizeEvent(QResizeEvent* event) override
     {
-        QLabel::resizeEvent(event);
-        const QString shown = elidedToLines(m_full, font(), contentsRect().width(), kMaxValueLines);
-        if (shown != text()) {
-            setText(shown);
-        }
+        ScreenLabel::resizeEvent(event);
+        showText(elidedToLines(screenText(), font(), contentsRect().width(), kMaxValueLines));
     }
-
-private:
-    QString m_full;
 };
 
 } // namespace
 
-ValueTile::ValueTile(const QString& label, const QString& value, Icon icon, QWidget* parent)
-    : ValueTile(label, value, icon, Options {}, parent)
-{
-}
-
-ValueTile::ValueTile(const QString& label, const QString& value, Icon icon, const Options& options, QWidget* parent)
-    : QFrame(parent), m_label(label), m_value(value), m_note(options.note)
+ValueTile::ValueTile(const QString& label, const QString& value, Icon icon, const QString& note, std::optional<QColor> accent,
+                     bool fillWidth, QWidget* parent)
+    : QFrame(parent), m_label(label), m_value(value), m_note(note)
 {
     setSurface(this, Surface::outlined);
     auto* row = new QHBoxLayout(this);
@@ -75,7 +61,7 @@ ValueTile::ValueTile(const QString& label, const QString& value, Icon icon, cons
     row->setSpacing(12);
 
     auto* iconView = new IconView(icon, 28, this);
-    iconView->setColor(options.accent ? IconColor(*options.accent) : IconColor(ThemeColor::primary));
+    iconView->setColor(accent ? IconColor(*accent) : IconColor(ThemeColor::primary));
     row->addWidget(iconView, 0, Qt::AlignTop);
 
     auto* column = new QVBoxLayout;
@@ -87,8 +73,8 @@ ValueTile::ValueTile(const QString& label, const QString& value, Icon icon, cons
 
     m_valueLabel = new ValueLabel(shownValue(), this);
     setTextStyle(m_valueLabel, TextStyle::title);
-    if (options.accent) {
-        m_valueLabel->setStyleSheet(QStringLiteral("color: %1;").arg(options.accent->name()));
+    if (accent) {
+        m_valueLabel->setStyleSheet(QStringLiteral("color: %1;").arg(accent->name()));
     }
     if (valueIsLeftToRight()) {
         m_valueLabel->setLayoutDirection(Qt::LeftToRight);
@@ -101,7 +87,7 @@ ValueTile::ValueTile(const QString& label, const QString& value, Icon icon, cons
     }
     row->addLayout(column, 1);
 
-    setSizePolicy(options.fillWidth ? QSizePolicy::Expanding : QSizePolicy::Maximum, QSizePolicy::Maximum);
+    setSizePolicy(fillWidth ? QSizePolicy::Expanding : QSizePolicy::Maximum, QSizePolicy::Maximum);
     QString accessible = label + QStringLiteral(": ") + shownValue();
     if (!m_note.isEmpty()) {
         accessible += QStringLiteral(" — ") + m_note;

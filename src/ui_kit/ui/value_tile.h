@@ -7,22 +7,20 @@
 
 #include <optional>
 
-class QLabel;
 
 namespace brenvik {
+
+class ScreenLabel;
 
 // A labelled value with its icon and an optional note, on a card surface.
 class ValueTile : public QFrame {
     Q_OBJECT
 public:
-    struct Options {
-        bool fillWidth = false;
-        std::optional<QColor> accent;
-        QString note;
-    };
-
-    ValueTile(const QString& label, const QString& value, Icon icon, QWidget* parent = nullptr);
-    ValueTile(const QString& label, const QString& value, Icon icon, const Options& options, QWidget* parent = nullptr);
+    // The value in `accent` when given (else the text colour, with the icon in
+    // the primary colour); `note` in small text below it; with `fillWidth` the
+    // tile spans the width it gets, otherwise its content's.
+    ValueTile(const QString& label, const QString& value, Icon icon, const QString& note = {},
+              std::optional<QColor> accent = std::nullopt, bool fillWidth = false, QWidget* parent = nullptr);
 
     // The value as shown: "-" for an empty one.
     QString shownValue() const;
@@ -38,7 +36,7 @@ private:
     QString m_label;
     QString m_value;
     QString m_note;
-    QLabel* m_valueLabel;
+    ScreenLabel* m_valueLabel;
 };
 
 } // namespace brenvik

@@ -1,0 +1,178 @@
+#include "app/ui/settings_page.h"
+
+#include "app/app_localizations.h"
+#include "app/locale_codes.h"
+#include "app/locale_notifier.h"
+#include "app/theme_mode.h"
+#include "ui_kit/ui/app_bar.h"
+#include "ui_kit/ui/icons.h"
+#include "ui_kit/ui/page_column.h"
+#include "ui_kit/ui/screen_text.h"
+#include "ui_kit/ui/toggle_switch.h"
+
+#include <QButtonGroup>
+#include <QCoreApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace brenvik {
+
+namespace {
+
+// A row of the settings list: leading icon, title and subtitle, trailing control.
+struct SettingsTile {
+    QWidget* widget;
+    IconView* icon;
+    ScreenLabel* title;
+    ScreenLabel* subtitle;
+};
+
+SettingsTile makeTile(Icon icon, QWidget* trailing, QWidget* parent)
+{
+    auto* tile = new QWidget(parent);
+    auto* row = new QHBoxLayout(tile);
+    row->setContentsMargins(16, 10, 16, 10);
+    row->setSpacing(16);
+    auto* iconView = new IconView(icon, 24, tile);
+    iconView->setColor(ThemeColor::secondaryText);
+    row->addWidget(iconView, 0, Qt::AlignVCenter);
+    auto* texts = new QVBoxLayout;
+    texts->setSpacing(2);
+    auto* title = makeLabel(QString(), TextStyle::body, tile);
+    auto* subtitle = makeLabel(QString(), TextStyle::secondary, tile);
+    texts->addWidget(title);
+    texts->addWidget(subtitle);
+    row->addLayout(texts, 1);
+    if (trailing != nullptr) {
+        trailing->setParent(tile);
+        row->addWidget(trailing, 0, Qt::AlignVCenter);
+    }
+    return {tile, iconView, title, subtitle};
+}
+
+ScreenLabel* addSectionHeading(QVBoxLayout* column, QWidget* parent)
+{
+    auto* heading = makeLabel(QString(), TextStyle::heading, parent);
+    column->addSpacing(8);
+    column->addWidget(heading);
+    return heading;
+}
+
+QWidget* makeCard(QWidget* parent, QVBoxLayout** inner)
+{
+    auto* card = new QFrame(parent);
+    setSurface(card, Surface::card);
+    *inner = new QVBoxLayout(card);
+    (*inner)->setContentsMargins(0, 4, 0, 4);
+    (*inner)->setSpacing(0);
+    return card;
+}
+
+} // namespace
+
+SettingsPage::SettingsPage(AppContainer& container, QWidget* parent) : QWidget(parent), m_container(container)
+{
+    setAttribute(Qt::WA_StyledBackground);
+    setSurface(this, Surface::page);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(0, 0, 0, 0);
+    column->setSpacing(0);
+    column->addWidget(new AppBar(&AppLocalizations::settingsTitle, this));
+    auto* body = new PageColumn(this);
+    column->addWidget(body, 1);
+
+    addDisplaySection(body->column());
+    addVersionTile(body->column());
+}
+
+void SettingsPage::addDisplaySection(QVBoxLayout* column)
+{
+    QWidget* host = column->parentWidget();
+    ScreenLabel* heading = addSectionHeading(column, host);
+    QVBoxLayout* inner = nullptr;
+    QWidget* card = makeCard(host, &inner);
+
+    ThemeModeNotifier& theme = m_container.read(themeModeHolder);
+    m_darkMode = new ToggleSwitch;
+    m_darkMode->setChecked(theme.isDark());
+    // The switch only asks for a flip; the holder decides what it shows.
+    connect(m_darkMode, &ToggleSwitch::clicked, &theme, [this, &theme] {
+        m_darkMode->setChecked(theme.isDark());
+        theme.toggle();
+    });
+    connect(&theme, &Holder::changed, m_darkMode, [this, &theme] { m_darkMode->setChecked(theme.isDark()); });
+    SettingsTile dark = makeTile(Icon::darkMode, m_darkMode, card);
+    dark.subtitle->hide();
+    inner->addWidget(dark.widget);
+
+    auto* segments = new QWidget;
+    auto* segmentRow = new QHBoxLayout(segments);
+    segmentRow->setContentsMargins(0, 0, 0, 0);
+    segmentRow->setSpacing(0);
+    auto* group = new QButtonGroup(segments);
+    group->setExclusive(true);
+    // Each language names itself in its own script, in this order.
+    m_arabic = new QPushButton(QStringLiteral("العربية"), segments);
+    m_english = new QPushButton(QStringLiteral("English"), segments);
+    m_arabic->setProperty("segment", QStringLiteral("first"));
+    m_english->setProperty("segment", QStringLiteral("last"));
+    LocaleNotifier& locale = m_container.read(localeHolder);
+    for (auto [button, code] : {std::pair {m_arabic, QStringLiteral("ar")}, std::pair {m_english, QStringLiteral("en")}}) {
+        button->setCheckable(true);
+        button->setProperty("buttonStyle", QStringLiteral("segment"));
+        group->addButton(button);
+        segmentRow->addWidget(button);
+        connect(button, &QPushButton::clicked, &locale, [&locale, code] { locale.setLocale(supportedLocaleFor(code)); });
+    }
+    const auto showLocale = [this, &locale] {
+        m_arabic->setChecked(locale.locale() == QLatin1String("ar"));
+        m_english->setChecked(locale.locale() == QLatin1String("en"));
+    };
+    showLocale();
+    connect(&locale, &Holder::changed, segments, showLocale);
+    SettingsTile language = makeTile(Icon::language, segments, card);
+    inner->addWidget(language.widget);
+
+    m_meter = new ToggleSwitch;
+    // The floating meter's controller belongs to the network tools; until they
+    // are part of the program the switch cannot be used.
+    m_meter->setEnabled(false);
+    SettingsTile meter = makeTile(Icon::speed, m_meter, card);
+    inner->addWidget(meter.widget);
+    column->addWidget(card);
+
+    onLanguageChange(card, [=, this] {
+        const AppLocalizations& l = localizationOf(this);
+        heading->setText(l.settingsDisplaySection());
+        dark.title->setText(l.settingsDarkMode());
+        language.title->setText(l.settingsLanguage());
+        language.subtitle->setText(l.settingsLanguageSubtitle());
+        meter.title->setText(l.settingsFloatingMeter());
+        meter.subtitle->setText(l.settingsFloatingMeterSubtitle());
+    });
+}
+
+void SettingsPage::addVersionTile(QVBoxLayout* column)
+{
+    QWidget* host = column->parentWidget();
+    QVBoxLayout* inner = nullptr;
+    QWidget* card = makeCard(host, &inner);
+    SettingsTile version = makeTile(Icon::info, nullptr, card);
+    version.title->setText(QStringLiteral("Brenvik"));
+    inner->addWidget(version.widget);
+    column->addSpacing(8);
+    column->addWidget(card);
+    onLanguageChange(card, [this, version] {
+        // The program's version and build number, as the package states them.
+        version.subtitle->setText(localizationOf(this).settingsVersionPrefix() + QCoreApplication::applicationVersion());
+    });
+}
+
+QPushButton* SettingsPage::languageSegment(const QString& code) const
+{
+    return code == QLatin1String("ar") ? m_arabic : m_english;
+}
+
+} // namespace brenvik

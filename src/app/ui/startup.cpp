@@ -1,0 +1,88 @@
+#include "app/ui/startup.h"
+
+#include "app/app_localizations.h"
+#include "app/app_router.h"
+#include "app/ui/app_pages.h"
+#include "app/ui/root_app.h"
+#include "rescue/display_handoff.h"
+#include "ui_kit/ui/app_fonts.h"
+
+#include <QApplication>
+#include <QScreen>
+
+#include <QCoro/QCoroTask>
+
+namespace brenvik {
+
+std::unique_ptr<AppContainer> makeAppContainer(const QString& startLocale)
+{
+    auto container = std::make_unique<AppContainer>();
+    container->overrideWith(startLocaleHolder,
+                            [startLocale](AppContainer&) { return std::make_unique<ValueHolder<QString>>(startLocale); });
+    return container;
+}
+
+const PageRegistry& appPages()
+{
+    static const PageRegistry registry = [] {
+        PageRegistry pages;
+        registerSubsystemPages(pages);
+        return pages;
+    }();
+    return registry;
+}
+
+void openRescueKitAfterFirstFrame(RootApp& root)
+{
+    QObject::connect(&root, &RootApp::firstFrameShown, &root,
+                     [&root] { root.router().push(QStringLiteral("/details/rescue-kit")); });
+}
+
+void configureMainWindow(QWidget& window)
+{
+    window.setWindowTitle(currentAppLocalizations().windowTitle());
+    window.setMinimumSize(1100, 700);
+    window.resize(1280, 820);
+    if (const QScreen* screen = window.screen()) {
+        const QRect available = screen->availableGeometry();
+        window.move(available.center() - QPoint(window.width() / 2, window.height() / 2));
+    }
+    window.show();
+    window.raise();
+    window.activateWindow();
+    window.setFocus();
+}
+
+int runBrenvik(int argc, char** argv, StartupOptions options)
+{
+    QApplication application(argc, argv);
+    QApplication::setApplicationName(QStringLiteral("Brenvik"));
+    QApplication::setApplicationVersion(QStringLiteral(BRENVIK_VERSION "+" BRENVIK_BUILD_NUMBER));
+    loadAppFonts();
+
+    const QString startLocale = QCoro::waitFor(resolveStartLocale(options.localeSources));
+    applyLocale(startLocale);
+
+    const std::optional<DisplayDriverRestoreResult> handoff = readRescueHandoff();
+    std::unique_ptr<AppContainer> container = makeAppContainer(startLocale);
+    if (handoff) {
+        container->overrideWith(rescueHandoffResultHolder, [handoff](AppContainer&) {
+            return std::make_unique<ValueHolder<std::optional<DisplayDriverRestoreResult>>>(handoff);
+        });
+    }
+
+    auto root = std::make_unique<RootApp>(*container, appRouter(), appPages());
+    if (handoff) {
+        openRescueKitAfterFirstFrame(*root);
+    }
+    if (options.afterFirstFrame) {
+        QObject::connect(root.get(), &RootApp::firstFrameShown, root.get(), [&root, &options] { options.afterFirstFrame(*root); });
+    }
+    configureMainWindow(*root);
+    const int code = QApplication::exec();
+    root.reset();
+    container.reset();
+    return code;
+}
+
+} // namespace brenvik

@@ -1,0 +1,134 @@
+// Renders every route of the program offscreen, in Arabic and English and in
+// the light and the dark theme, to PNG files in the folder given as the first
+// argument, so every screen can be looked at without clicking through it.
+// Besides the routes it renders the shell with the collapsed rail (1199 px
+// wide) and the help sheet of every topic.
+
+#include "app/app_localizations.h"
+#include "app/app_router.h"
+#include "app/route_table.h"
+#include "app/theme_mode.h"
+#include "app/ui/root_app.h"
+#include "app/ui/startup.h"
+#include "ui_kit/help_topic.h"
+#include "ui_kit/ui/app_fonts.h"
+#include "ui_kit/ui/help_sheet.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QStandardPaths>
+#include <QTextStream>
+
+#include <cstdio>
+
+using namespace brenvik;
+
+namespace {
+
+// Lets pages finish what they start right after being shown.
+void settle()
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (timer.elapsed() < 80) {
+        QApplication::processEvents(QEventLoop::AllEvents, 20);
+    }
+}
+
+QString fileNameOf(const RouteDef& route)
+{
+    if (!route.name.isEmpty()) {
+        return route.name;
+    }
+    QString slug = route.pattern.mid(1);
+    return slug.replace(QLatin1Char('/'), QLatin1Char('-')).remove(QLatin1Char(':'));
+}
+
+QString locationOf(const RouteDef& route)
+{
+    return QString(route.pattern).replace(QStringLiteral(":deviceId"), QStringLiteral("sample-device"));
+}
+
+bool save(const QPixmap& picture, const QDir& folder, const QString& name)
+{
+    const QString path = folder.filePath(name + QStringLiteral(".png"));
+    if (!picture.save(path)) {
+        std::fprintf(stderr, "could not write %s\n", qPrintable(path));
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication application(argc, argv);
+    if (argc < 2) {
+        std::fprintf(stderr, "usage: brenvik-gallery OUTPUT_FOLDER\n");
+        return 2;
+    }
+    QDir folder(QString::fromLocal8Bit(argv[1]));
+    if (!folder.mkpath(QStringLiteral("."))) {
+        std::fprintf(stderr, "cannot create %s\n", argv[1]);
+        return 1;
+    }
+    // The gallery never touches the technician's own database or files.
+    QStandardPaths::setTestModeEnabled(true);
+    QApplication::setApplicationName(QStringLiteral("Brenvik"));
+    loadAppFonts();
+
+    int written = 0;
+    bool ok = true;
+    for (const QString& language : {QStringLiteral("ar"), QStringLiteral("en")}) {
+        for (const ThemeMode mode : {ThemeMode::light, ThemeMode::dark}) {
+            const QString suffix = QLatin1Char('_') + language + (mode == ThemeMode::dark ? QStringLiteral("_dark") : QStringLiteral("_light"));
+            applyLocale(language);
+            std::unique_ptr<AppContainer> container = makeAppContainer(language);
+            ThemeModeNotifier& theme = container->read(themeModeHolder);
+            settle();
+            if (theme.mode() != mode) {
+                theme.toggle();
+            }
+            AppRouter router;
+            RootApp root(*container, router, appPages());
+            root.resize(1280, 820);
+            // Away from the pointer's resting place, so nothing shows as hovered.
+            root.move(200, 200);
+            root.show();
+            settle();
+
+            for (const RouteDef& route : appRoutes()) {
+                router.go(QStringLiteral("/"));
+                if (route.isBranch()) {
+                    router.go(locationOf(route));
+                } else {
+                    router.push(locationOf(route));
+                }
+                settle();
+                ok &= save(root.grab(), folder, fileNameOf(route) + suffix);
+                ++written;
+            }
+
+            router.go(QStringLiteral("/"));
+            root.resize(1199, 820);
+            settle();
+            ok &= save(root.grab(), folder, QStringLiteral("shell-collapsed") + suffix);
+            ++written;
+            root.resize(1280, 820);
+            settle();
+
+            for (std::size_t i = 0; i < kHelpTopicNames.size(); ++i) {
+                HelpDialog sheet(static_cast<HelpTopic>(i), &root);
+                sheet.show();
+                settle();
+                ok &= save(sheet.grab(), folder, QStringLiteral("help-") + QLatin1String(kHelpTopicNames[i]) + suffix);
+                ++written;
+            }
+        }
+    }
+    QTextStream(stdout) << written << " pictures in " << folder.absolutePath() << Qt::endl;
+    return ok ? 0 : 1;
+}

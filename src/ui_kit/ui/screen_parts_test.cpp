@@ -1,0 +1,208 @@
+#include "app/app_localizations.h"
+#include "app/app_router.h"
+#include "app/app_theme.h"
+#include "ui_kit/ui/busy_button.h"
+#include "ui_kit/ui/card_grid.h"
+#include "ui_kit/ui/dialog_actions.h"
+#include "ui_kit/ui/labelled_progress_bar.h"
+#include "ui_kit/ui/message_banner.h"
+#include "ui_kit/ui/screen_text.h"
+#include "ui_kit/ui/status_chip.h"
+#include "ui_kit/ui/value_tile.h"
+
+#include <QApplication>
+#include <QPushButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace brenvik {
+namespace {
+
+TEST(ValueTileWidget, EmptyValueShowsADashAndTheTileNamesItself)
+{
+    ValueTile empty(QStringLiteral("Total"), QString(), Icon::info);
+    EXPECT_EQ(empty.shownValue(), QStringLiteral("-"));
+    EXPECT_EQ(empty.accessibleName(), QStringLiteral("Total: -"));
+
+    ValueTile noted(QStringLiteral("Modules"), QStringLiteral("2"), Icon::info, QStringLiteral("of 2 slots"));
+    EXPECT_EQ(noted.accessibleName(), QStringLiteral("Modules: 2 — of 2 slots"));
+}
+
+QString shownText(const QWidget& tile, const QString& full)
+{
+    for (const ScreenLabel* label : tile.findChildren<ScreenLabel*>()) {
+        if (label->screenText() == full) {
+            return label->text();
+        }
+    }
+    return {};
+}
+
+TEST(ValueTileWidget, NumbersKeepTheirOrderInAnArabicScreen)
+{
+    QWidget screen;
+    screen.setLayoutDirection(Qt::RightToLeft);
+    auto* hertz = new ValueTile(QStringLiteral("التحديث"), QStringLiteral("120 Hz"), Icon::info, {}, std::nullopt, false, &screen);
+    auto* words = new ValueTile(QStringLiteral("الترقية"), QStringLiteral("2 منفذ فارغ"), Icon::info, {}, std::nullopt, false, &screen);
+    EXPECT_TRUE(hertz->valueIsLeftToRight());
+    EXPECT_FALSE(words->valueIsLeftToRight());
+    // The paragraph starts with a left-to-right mark for the number and a
+    // right-to-left one for the Arabic words.
+    EXPECT_EQ(shownText(*hertz, QStringLiteral("120 Hz")).front(), QChar(0x200E));
+    EXPECT_EQ(shownText(*words, QStringLiteral("2 منفذ فارغ")).front(), QChar(0x200F));
+}
+
+TEST(ValueTileWidget, LongValuesStopAfterFourLines)
+{
+    const QString fiveLines = QStringLiteral("one two three four five six seven eight nine ten eleven twelve");
+    ValueTile tile(QStringLiteral("Name"), fiveLines, Icon::info, {}, std::nullopt, true);
+    tile.resize(150, 400);
+    tile.show();
+    QApplication::processEvents();
+    const QString shown = shownText(tile, fiveLines);
+    ASSERT_FALSE(shown.isEmpty());
+    EXPECT_TRUE(shown.endsWith(QChar(0x2026))) << shown.toStdString();
+    EXPECT_LT(shown.size(), fiveLines.size() + 1);
+}
+
+TEST(CardGridWidget, LaysTilesOutInEqualCellsWithTheLastRowKeepingTheWidth)
+{
+    CardGrid grid;
+    for (int i = 0; i < 7; ++i) {
+        auto* tile = new QWidget;
+        tile->setMinimumHeight(i == 1 ? 90 : 60);
+        grid.addTile(tile);
+    }
+    grid.resize(1000, grid.heightForWidth(1000));
+    grid.show();
+    QApplication::processEvents();
+    const QList<QWidget*> tiles = grid.findChildren<QWidget*>(Qt::FindDirectChildrenOnly);
+    ASSERT_EQ(tiles.size(), 7);
+    const int cell = (1000 - 3 * 12) / 4; // four columns at 1000 px
+    for (int i = 0; i < 7; ++i) {
+        EXPECT_EQ(tiles[i]->width(), cell) << i;
+        EXPECT_EQ(tiles[i]->x(), (i % 4) * (cell + 12)) << i;
+    }
+    EXPECT_EQ(tiles[0]->height(), 90) << "a row is as tall as its tallest tile";
+    EXPECT_EQ(tiles[4]->y(), 90 + 12);
+    EXPECT_EQ(grid.heightForWidth(1000), 90 + 12 + 60);
+
+    CardGrid empty;
+    EXPECT_EQ(empty.sizeHint(), QSize(0, 0));
+    EXPECT_EQ(empty.heightForWidth(800), 0);
+}
+
+TEST(LabelledProgressBarWidget, PercentAndCaption)
+{
+    LabelledProgressBar bar(0.29, QStringLiteral("Copying"));
+    EXPECT_EQ(bar.percentText(), QStringLiteral("29%"));
+    bar.setProgress(1.0);
+    EXPECT_EQ(bar.percentText(), QStringLiteral("100%"));
+    bar.setProgress(std::nullopt);
+    EXPECT_EQ(bar.percentText(), QString());
+}
+
+TEST(BusyButtonWidget, BusyAloneDoesNotDisable)
+{
+    int presses = 0;
+    BusyButton button(QStringLiteral("Run"), Icon::refresh, [&presses] { ++presses; });
+    button.setBusy(true);
+    QTest::mouseClick(&button, Qt::LeftButton);
+    EXPECT_EQ(presses, 1);
+    button.setEnabled(false);
+    QTest::mouseClick(&button, Qt::LeftButton);
+    EXPECT_EQ(presses, 1);
+}
+
+TEST(MessageBannerWidget, ColourByKindAndRetryOnlyWhenGiven)
+{
+    EXPECT_EQ(bannerLookOf(Failure(FailureReason::needsAdmin)).color, health::warning);
+    EXPECT_EQ(bannerLookOf(Failure(FailureReason::timeout)).color, health::warning);
+    EXPECT_EQ(bannerLookOf(Failure(FailureReason::unknown)).color, health::critical);
+    EXPECT_EQ(bannerLookOf(Failure(FailureReason::probeFailed)).color, health::critical);
+    EXPECT_EQ(bannerLookOf(Failure(FailureReason::notSupported)).color, health::unknown);
+
+    MessageBanner without(Failure(FailureReason::unknown));
+    EXPECT_EQ(without.retryButton(), nullptr);
+    int retries = 0;
+    applyLocale(QStringLiteral("en"));
+    MessageBanner with(Failure(FailureReason::timeout), [&retries] { ++retries; }, true);
+    ASSERT_NE(with.retryButton(), nullptr);
+    EXPECT_EQ(with.retryButton()->text(), QStringLiteral("Retry"));
+    QTest::mouseClick(with.retryButton(), Qt::LeftButton);
+    EXPECT_EQ(retries, 1);
+    applyLocale(QStringLiteral("ar"));
+}
+
+TEST(StatusChipWidget, NamesItselfInTheScreensLanguage)
+{
+    QWidget screen;
+    screen.setProperty(kWindowLocaleProperty, QStringLiteral("en"));
+    auto* chip = new StatusChip(QStringLiteral("Healthy"), health::good, &screen);
+    EXPECT_EQ(chip->accessibleName(), QStringLiteral("Status: Healthy"));
+    screen.setProperty(kWindowLocaleProperty, QStringLiteral("ar"));
+    QEvent change(QEvent::LanguageChange);
+    QApplication::sendEvent(&screen, &change);
+    EXPECT_EQ(chip->accessibleName(), QStringLiteral("الحالة: Healthy"));
+}
+
+TEST(ConfirmDialog, ButtonsHandBackTheirAnswerAndDismissalNone)
+{
+    for (const bool answer : {true, false}) {
+        QDialog dialog;
+        auto* button = new QPushButton(&dialog);
+        QObject::connect(button, &QPushButton::clicked, &dialog, [button, answer] { confirmDialogPop(button, answer); });
+        dialog.show();
+        QTest::mouseClick(button, Qt::LeftButton);
+        EXPECT_FALSE(dialog.isVisible());
+        EXPECT_EQ(confirmDialogResult(dialog), answer);
+    }
+    QDialog dismissed;
+    dismissed.show();
+    QTest::keyClick(&dismissed, Qt::Key_Escape);
+    EXPECT_FALSE(dismissed.isVisible());
+    EXPECT_EQ(confirmDialogResult(dismissed), std::nullopt);
+}
+
+TEST(BusyFlag, ClearedOnlyWhileTheScreenExists)
+{
+    bool busy = true;
+    int refreshes = 0;
+    auto* screen = new QWidget;
+    QPointer<QWidget> guard(screen);
+    clearBusyFlag(guard, busy, [&refreshes] { ++refreshes; });
+    EXPECT_FALSE(busy);
+    EXPECT_EQ(refreshes, 1);
+    busy = true;
+    delete screen;
+    clearBusyFlag(guard, busy, [&refreshes] { ++refreshes; });
+    EXPECT_TRUE(busy);
+    EXPECT_EQ(refreshes, 1);
+}
+
+TEST(ScreenLabelWidget, ParagraphFollowsTheScreenDirection)
+{
+    QWidget screen;
+    screen.setLayoutDirection(Qt::RightToLeft);
+    auto* label = makeLabel(QStringLiteral("TPM والإقلاع الآمن"), TextStyle::body, &screen);
+    EXPECT_EQ(label->text().front(), QChar(0x200F));
+    screen.setLayoutDirection(Qt::LeftToRight);
+    EXPECT_EQ(label->text().front(), QChar(0x200E));
+    EXPECT_EQ(label->screenText(), QStringLiteral("TPM والإقلاع الآمن"));
+}
+
+TEST(LanguageWatch, RunsNowAndOnEveryLanguageChange)
+{
+    QWidget screen;
+    auto* child = new QWidget(&screen);
+    int runs = 0;
+    onLanguageChange(child, [&runs] { ++runs; });
+    EXPECT_EQ(runs, 1);
+    QEvent change(QEvent::LanguageChange);
+    QApplication::sendEvent(&screen, &change);
+    EXPECT_EQ(runs, 2);
+}
+
+} // namespace
+} // namespace brenvik

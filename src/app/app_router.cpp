@@ -23,7 +23,7 @@ RouteEntry AppRouter::entryFor(const RouteMatch& match)
 void AppRouter::selectBranchOf(const RouteMatch& match)
 {
     m_branch = match.route->branch;
-    const auto shell = std::find_if(m_stack.begin(), m_stack.end(), [](const RouteEntry& e) { return e.isShell(); });
+    const auto shell = shellEntry();
     if (shell == m_stack.end()) {
         m_stack.push_back(entryFor(match));
         return;
@@ -32,21 +32,33 @@ void AppRouter::selectBranchOf(const RouteMatch& match)
     m_stack.erase(shell + 1, m_stack.end());
 }
 
-bool AppRouter::go(const QString& location)
+std::vector<RouteEntry>::iterator AppRouter::shellEntry()
 {
-    const std::optional<RouteMatch> match = matchRoute(location);
+    return std::find_if(m_stack.begin(), m_stack.end(), [](const RouteEntry& e) { return e.isShell(); });
+}
+
+namespace {
+
+std::optional<RouteMatch> matchOrWarn(const QString& location)
+{
+    std::optional<RouteMatch> match = matchRoute(location);
     if (!match) {
         qCWarning(lcRouter) << "no route for" << location;
+    }
+    return match;
+}
+
+} // namespace
+
+bool AppRouter::go(const QString& location)
+{
+    const std::optional<RouteMatch> match = matchOrWarn(location);
+    if (!match) {
         return false;
     }
     if (match->route->isBranch()) {
-        const auto shell = std::find_if(m_stack.begin(), m_stack.end(), [](const RouteEntry& e) { return e.isShell(); });
         // Only the shell and what lies above it survive; pages below it go.
-        if (shell != m_stack.end()) {
-            m_stack.erase(m_stack.begin(), shell);
-        } else {
-            m_stack.clear();
-        }
+        m_stack.erase(m_stack.begin(), shellEntry());
         selectBranchOf(*match);
     } else {
         m_stack.clear();
@@ -58,9 +70,8 @@ bool AppRouter::go(const QString& location)
 
 bool AppRouter::push(const QString& location)
 {
-    const std::optional<RouteMatch> match = matchRoute(location);
+    const std::optional<RouteMatch> match = matchOrWarn(location);
     if (!match) {
-        qCWarning(lcRouter) << "no route for" << location;
         return false;
     }
     if (match->route->isBranch()) {

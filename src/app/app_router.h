@@ -52,6 +52,7 @@ signals:
 
 private:
     RouteEntry entryFor(const RouteMatch& match);
+    std::vector<RouteEntry>::iterator shellEntry();
     void selectBranchOf(const RouteMatch& match);
 
     std::vector<RouteEntry> m_stack;

@@ -2,6 +2,7 @@
 
 #include "app/app_localizations.h"
 #include "app/app_router.h"
+#include "app/install_location.h"
 #include "app/ui/app_pages.h"
 #include "app/ui/root_app.h"
 #include "rescue/display_handoff.h"
@@ -13,6 +14,13 @@
 #include <QCoro/QCoroTask>
 
 namespace brenvik {
+
+StartupOptions defaultStartupOptions()
+{
+    StartupOptions options;
+    options.localeSources.installLocation = [] { return readInstallLocation(); };
+    return options;
+}
 
 std::unique_ptr<AppContainer> makeAppContainer(const QString& startLocale)
 {

@@ -21,6 +21,9 @@ struct StartupOptions {
     std::function<void(RootApp&)> afterFirstFrame;
 };
 
+// The start of the installed program: every language source it reads.
+StartupOptions defaultStartupOptions();
+
 // The state container of a run, with the settings table attached and the
 // start-up overrides applied.
 std::unique_ptr<AppContainer> makeAppContainer(const QString& startLocale);

@@ -12,17 +12,22 @@
 #include "app/ui/shell_scaffold.h"
 #include "app/ui/startup.h"
 #include "app/ui/app_pages.h"
+#include "data/app_database.h"
+#include "data/settings_store.h"
+#include "data/shop_profile.h"
 #include "ui_kit/ui/toggle_switch.h"
 
 #include "testing/test_support.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QLabel>
 #include <QFile>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QLineEdit>
 #include <QToolButton>
 
 #include <QCoro/QCoroTimer>
@@ -53,6 +58,8 @@ protected:
                                  [this](AppContainer&) { return std::make_unique<ValueHolder<InstallLocation>>(m_location); });
         m_container.overrideWith(startLocaleHolder,
                                  [](AppContainer&) { return std::make_unique<ValueHolder<QString>>(QStringLiteral("en")); });
+        m_container.overrideWith(appDatabaseHolder,
+                                 [this](AppContainer&) { return std::make_unique<AppDatabase>(openAppDatabase(m_dir.path())); });
         registerAppPages(m_pages);
     }
 
@@ -233,6 +240,42 @@ TEST_F(RootAppTest, SettingsPageSwitchesLanguageAndTheme)
     settle();
     EXPECT_FALSE(settings->darkModeSwitch()->isChecked()) << "the rail's toggle and the switch agree";
     EXPECT_FALSE(settings->floatingMeterSwitch()->isEnabled());
+}
+
+TEST_F(RootAppTest, SaveWaitsForTheStoredShopDetailsAndStoresTrimmedTexts)
+{
+    {
+        AppDatabase database(openAppDatabase(m_dir.path()));
+        testing::await(upsertSetting(database, QString(kShopNameKey), QStringLiteral("Cedar Repairs")));
+        testing::await(database.close());
+    }
+    open();
+    m_router.go(QStringLiteral("/settings"));
+    auto* settings = qobject_cast<SettingsPage*>(m_root->shell()->currentPage());
+    ASSERT_NE(settings, nullptr);
+    // Built before the profile has loaded: nothing to save over the stored details yet.
+    EXPECT_FALSE(settings->saveButton()->isEnabled());
+    testing::await(m_container.read(shopProfileHolder).ensureLoaded());
+    EXPECT_TRUE(settings->saveButton()->isEnabled());
+    EXPECT_EQ(settings->shopField(0)->text(), QStringLiteral("Cedar Repairs"));
+
+    settings->shopField(0)->setText(QStringLiteral("  Cedar Repairs & Sons "));
+    settings->shopField(1)->setText(QStringLiteral(" 0791 234 567"));
+    settings->shopField(3)->setText(QStringLiteral("   "));
+    testing::await(settings->save());
+    const ShopProfile& saved = m_container.read(shopProfileHolder).state();
+    EXPECT_EQ(saved.shopName, QStringLiteral("Cedar Repairs & Sons"));
+    EXPECT_EQ(saved.phone, QStringLiteral("0791 234 567"));
+    EXPECT_EQ(saved.reportFooter, QString());
+    EXPECT_EQ(testing::await(readSetting(m_container.read(appDatabaseHolder), QString(kReportFooterKey))), QString());
+    auto* message = m_root->findChild<QLabel*>(QStringLiteral("transientMessage"));
+    ASSERT_NE(message, nullptr);
+    EXPECT_TRUE(message->text().endsWith(QStringLiteral("Saved")));
+
+    // Later changes of the profile leave what is being typed alone.
+    settings->shopField(2)->setText(QStringLiteral("typing…"));
+    testing::await(m_container.read(shopProfileHolder).load());
+    EXPECT_EQ(settings->shopField(2)->text(), QStringLiteral("typing…"));
 }
 
 TEST_F(RootAppTest, RescueKitOpensOverTheDashboardAfterTheFirstFrame)

@@ -4,16 +4,20 @@
 #include "app/locale_codes.h"
 #include "app/locale_notifier.h"
 #include "app/theme_mode.h"
+#include "data/shop_profile.h"
 #include "ui_kit/ui/app_bar.h"
 #include "ui_kit/ui/icons.h"
 #include "ui_kit/ui/page_column.h"
 #include "ui_kit/ui/screen_text.h"
 #include "ui_kit/ui/toggle_switch.h"
+#include "ui_kit/ui/transient_message.h"
 
 #include <QButtonGroup>
 #include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QLabel>
+#include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -83,8 +87,89 @@ SettingsPage::SettingsPage(AppContainer& container, QWidget* parent) : QWidget(p
     auto* body = new PageColumn(this);
     column->addWidget(body, 1);
 
+    addShopSection(body->column());
     addDisplaySection(body->column());
     addVersionTile(body->column());
+}
+
+void SettingsPage::addShopSection(QVBoxLayout* column)
+{
+    QWidget* host = column->parentWidget();
+    ScreenLabel* heading = addSectionHeading(column, host);
+    ScreenLabel* hint = makeLabel(QString(), TextStyle::secondary, host);
+    column->addWidget(hint);
+
+    auto* card = new QFrame(host);
+    setSurface(card, Surface::card);
+    auto* form = new QVBoxLayout(card);
+    form->setContentsMargins(16, 16, 16, 16);
+    form->setSpacing(6);
+    std::array<ScreenLabel*, 4> captions {};
+    for (std::size_t i = 0; i < m_fields.size(); ++i) {
+        captions[i] = makeLabel(QString(), TextStyle::small, card);
+        m_fields[i] = new QLineEdit(card);
+        form->addWidget(captions[i]);
+        form->addWidget(m_fields[i]);
+        form->addSpacing(6);
+    }
+    m_save = new QPushButton(card);
+    m_save->setProperty("buttonStyle", QStringLiteral("filled"));
+    setButtonIcon(m_save, Icon::save, ThemeColor::onPrimary);
+    // Save waits for the stored details: the fields start empty, and saving
+    // them before they were filled would wipe the shop's details.
+    m_save->setEnabled(false);
+    connect(m_save, &QPushButton::clicked, this, [this] { save(); });
+    form->addWidget(m_save, 0, Qt::AlignTrailing);
+    column->addWidget(card);
+
+    ShopProfileNotifier& profile = m_container.read(shopProfileHolder);
+    connect(&profile, &Holder::changed, this, &SettingsPage::fillShopFields);
+    fillShopFields();
+
+    onLanguageChange(card, [=, this] {
+        const AppLocalizations& l = localizationOf(this);
+        heading->setText(l.settingsShopSection());
+        hint->setText(l.settingsShopHint());
+        captions[0]->setText(l.settingsShopName());
+        captions[1]->setText(l.settingsShopPhone());
+        captions[2]->setText(l.settingsShopAddress());
+        captions[3]->setText(l.settingsReportFooter());
+        m_save->setText(l.settingsSave());
+    });
+}
+
+// Once per page: later changes of the profile never overwrite what is typed.
+void SettingsPage::fillShopFields()
+{
+    const ShopProfile& profile = m_container.read(shopProfileHolder).state();
+    if (m_filled || !profile.loaded) {
+        return;
+    }
+    m_filled = true;
+    m_fields[0]->setText(profile.shopName);
+    m_fields[1]->setText(profile.phone);
+    m_fields[2]->setText(profile.address);
+    m_fields[3]->setText(profile.reportFooter);
+    m_save->setEnabled(true);
+}
+
+QCoro::Task<void> SettingsPage::save()
+{
+    if (!m_filled) {
+        co_return;
+    }
+    QPointer<SettingsPage> self(this);
+    ShopProfileNotifier& profile = m_container.read(shopProfileHolder);
+    try {
+        co_await profile.save(m_fields[0]->text().trimmed(), m_fields[1]->text().trimmed(), m_fields[2]->text().trimmed(),
+                              m_fields[3]->text().trimmed());
+    } catch (...) {
+        // A failed save shows no confirmation; the held profile is unchanged.
+        co_return;
+    }
+    if (self) {
+        showTransientMessage(self, localizationOf(self).settingsSaved());
+    }
 }
 
 void SettingsPage::addDisplaySection(QVBoxLayout* column)

@@ -4,6 +4,10 @@
 
 #include <QWidget>
 
+#include <array>
+
+#include <QCoro/QCoroTask>
+
 class QLineEdit;
 class QPushButton;
 class QVBoxLayout;
@@ -22,12 +26,23 @@ public:
     ToggleSwitch* darkModeSwitch() const { return m_darkMode; }
     QPushButton* languageSegment(const QString& code) const;
     ToggleSwitch* floatingMeterSwitch() const { return m_meter; }
+    QLineEdit* shopField(int index) const { return m_fields[index]; }
+    QPushButton* saveButton() const { return m_save; }
+
+    // Stores the four fields, trimmed, as the shop profile; "Saved" follows
+    // when it worked and the page is still there.
+    QCoro::Task<void> save();
 
 private:
+    void addShopSection(QVBoxLayout* column);
+    void fillShopFields();
     void addDisplaySection(QVBoxLayout* column);
     void addVersionTile(QVBoxLayout* column);
 
     AppContainer& m_container;
+    std::array<QLineEdit*, 4> m_fields {};
+    QPushButton* m_save = nullptr;
+    bool m_filled = false;
     ToggleSwitch* m_darkMode = nullptr;
     QPushButton* m_arabic = nullptr;
     QPushButton* m_english = nullptr;

@@ -3,6 +3,9 @@
 #include "app/app_localizations.h"
 #include "app/app_router.h"
 #include "app/install_location.h"
+#include "app/settings_access.h"
+#include "data/app_database.h"
+#include "data/settings_store.h"
 #include "app/ui/app_pages.h"
 #include "app/ui/root_app.h"
 #include "rescue/display_handoff.h"
@@ -15,16 +18,43 @@
 
 namespace brenvik {
 
+QCoro::Task<std::optional<QString>> readSavedLocale(QString folder)
+{
+    AppDatabase database(openAppDatabase(folder));
+    std::optional<QString> saved;
+    try {
+        saved = co_await readSetting(database, kAppLocaleKey);
+    } catch (...) {
+        saved = std::nullopt;
+    }
+    try {
+        co_await database.close();
+    } catch (...) {
+        // Closing a connection that never opened has nothing to report.
+    }
+    co_return saved;
+}
+
 StartupOptions defaultStartupOptions()
 {
     StartupOptions options;
     options.localeSources.installLocation = [] { return readInstallLocation(); };
+    options.localeSources.savedLocale = [] { return readSavedLocale(); };
     return options;
 }
 
 std::unique_ptr<AppContainer> makeAppContainer(const QString& startLocale)
 {
     auto container = std::make_unique<AppContainer>();
+    // The language and theme holders store their choice in the settings table
+    // of the container's own database.
+    container->overrideWith(settingsAccessHolder, [](AppContainer& c) {
+        AppDatabase& database = c.read(appDatabaseHolder);
+        return std::make_unique<ValueHolder<SettingsAccess>>(SettingsAccess {
+            [&database](QString key) { return readSetting(database, std::move(key)); },
+            [&database](QString key, QString value) { return upsertSetting(database, std::move(key), std::move(value)); },
+        });
+    });
     container->overrideWith(startLocaleHolder,
                             [startLocale](AppContainer&) { return std::make_unique<ValueHolder<QString>>(startLocale); });
     return container;

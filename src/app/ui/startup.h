@@ -6,6 +6,8 @@
 
 #include <QWidget>
 
+#include <QCoro/QCoroTask>
+
 #include <functional>
 #include <memory>
 #include <optional>
@@ -20,6 +22,12 @@ struct StartupOptions {
     StartLocaleSources localeSources;
     std::function<void(RootApp&)> afterFirstFrame;
 };
+
+// The language saved in the settings, read through a short-lived connection of
+// its own (closed again, also after a failure) before the container's database
+// exists; none when the database cannot be opened or read. `folder` is the
+// database's folder, the application-support folder when empty.
+QCoro::Task<std::optional<QString>> readSavedLocale(QString folder = {});
 
 // The start of the installed program: every language source it reads.
 StartupOptions defaultStartupOptions();

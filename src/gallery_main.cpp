@@ -1,8 +1,9 @@
 // Renders every route of the program offscreen, in Arabic and English and in
 // the light and the dark theme, to PNG files in the folder given as the first
 // argument, so every screen can be looked at without clicking through it.
-// Besides the routes it renders the shell with the collapsed rail (1199 px
-// wide) and the help sheet of every topic.
+// Besides the routes it renders a page taller than the window once more at its
+// whole height, the shell with the collapsed rail (1199 px wide) and the help
+// sheet of every topic.
 
 #include "app/app_localizations.h"
 #include "app/app_router.h"
@@ -13,6 +14,7 @@
 #include "ui_kit/help_topic.h"
 #include "ui_kit/ui/app_fonts.h"
 #include "ui_kit/ui/help_sheet.h"
+#include "ui_kit/ui/page_column.h"
 
 #include <QApplication>
 #include <QDir>
@@ -20,6 +22,7 @@
 #include <QStandardPaths>
 #include <QTextStream>
 
+#include <algorithm>
 #include <cstdio>
 
 using namespace brenvik;
@@ -50,6 +53,18 @@ QString locationOf(const RouteDef& route)
     return QString(route.pattern).replace(QStringLiteral(":deviceId"), QStringLiteral("sample-device"));
 }
 
+// How much of the page's scrolling column lies below the window.
+int hiddenHeightOf(const QWidget* page)
+{
+    int hidden = 0;
+    for (const PageColumn* column : page->findChildren<PageColumn*>()) {
+        if (column->isVisible()) {
+            hidden = std::max(hidden, column->widget()->sizeHint().height() - column->viewport()->height());
+        }
+    }
+    return hidden;
+}
+
 bool save(const QPixmap& picture, const QDir& folder, const QString& name)
 {
     const QString path = folder.filePath(name + QStringLiteral(".png"));
@@ -77,7 +92,7 @@ int main(int argc, char** argv)
     }
     // The gallery never touches the technician's own database or files.
     QStandardPaths::setTestModeEnabled(true);
-    QApplication::setApplicationName(QStringLiteral("Brenvik"));
+    describeApplication();
     loadAppFonts();
 
     int written = 0;
@@ -110,6 +125,15 @@ int main(int argc, char** argv)
                 settle();
                 ok &= save(root.grab(), folder, fileNameOf(route) + suffix);
                 ++written;
+                // A page taller than the window is also shown whole.
+                if (const int below = hiddenHeightOf(root.currentPage()); below > 0) {
+                    root.resize(1280, 820 + below);
+                    settle();
+                    ok &= save(root.grab(), folder, fileNameOf(route) + QStringLiteral("-whole") + suffix);
+                    ++written;
+                    root.resize(1280, 820);
+                    settle();
+                }
             }
 
             router.go(QStringLiteral("/"));

@@ -1,13 +1,16 @@
 #include "app/ui/settings_page.h"
 
 #include "app/app_localizations.h"
+#include "app/app_theme.h"
 #include "app/locale_codes.h"
 #include "app/locale_notifier.h"
 #include "app/theme_mode.h"
 #include "data/shop_profile.h"
+#include "system/elevation.h"
 #include "ui_kit/ui/app_bar.h"
 #include "ui_kit/ui/icons.h"
 #include "ui_kit/ui/page_column.h"
+#include "ui_kit/ui/restart_as_admin_button.h"
 #include "ui_kit/ui/screen_text.h"
 #include "ui_kit/ui/toggle_switch.h"
 #include "ui_kit/ui/transient_message.h"
@@ -19,6 +22,7 @@
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
+#include <QStyle>
 #include <QVBoxLayout>
 
 namespace brenvik {
@@ -76,7 +80,8 @@ QWidget* makeCard(QWidget* parent, QVBoxLayout** inner)
 
 } // namespace
 
-SettingsPage::SettingsPage(AppContainer& container, QWidget* parent) : QWidget(parent), m_container(container)
+SettingsPage::SettingsPage(AppContainer& container, QWidget* parent)
+    : QWidget(parent), m_container(container), m_isAdmin(isProcessElevated())
 {
     setAttribute(Qt::WA_StyledBackground);
     setSurface(this, Surface::page);
@@ -89,6 +94,7 @@ SettingsPage::SettingsPage(AppContainer& container, QWidget* parent) : QWidget(p
 
     addShopSection(body->column());
     addDisplaySection(body->column());
+    addPermissionsSection(body->column());
     addVersionTile(body->column());
 }
 
@@ -201,8 +207,6 @@ void SettingsPage::addDisplaySection(QVBoxLayout* column)
     // Each language names itself in its own script, in this order.
     m_arabic = new QPushButton(QStringLiteral("العربية"), segments);
     m_english = new QPushButton(QStringLiteral("English"), segments);
-    m_arabic->setProperty("segment", QStringLiteral("first"));
-    m_english->setProperty("segment", QStringLiteral("last"));
     LocaleNotifier& locale = m_container.read(localeHolder);
     for (auto [button, code] : {std::pair {m_arabic, QStringLiteral("ar")}, std::pair {m_english, QStringLiteral("en")}}) {
         button->setCheckable(true);
@@ -229,6 +233,14 @@ void SettingsPage::addDisplaySection(QVBoxLayout* column)
     column->addWidget(card);
 
     onLanguageChange(card, [=, this] {
+        // The rounded ends belong to whichever segment stands outermost on
+        // that side, so they follow the direction.
+        const bool rtl = layoutDirection() == Qt::RightToLeft;
+        for (auto [button, side] : {std::pair {rtl ? m_english : m_arabic, "first"}, std::pair {rtl ? m_arabic : m_english, "last"}}) {
+            button->setProperty("segment", QString::fromLatin1(side));
+            button->style()->unpolish(button);
+            button->style()->polish(button);
+        }
         const AppLocalizations& l = localizationOf(this);
         heading->setText(l.settingsDisplaySection());
         dark.title->setText(l.settingsDarkMode());
@@ -236,6 +248,27 @@ void SettingsPage::addDisplaySection(QVBoxLayout* column)
         language.subtitle->setText(l.settingsLanguageSubtitle());
         meter.title->setText(l.settingsFloatingMeter());
         meter.subtitle->setText(l.settingsFloatingMeterSubtitle());
+    });
+}
+
+void SettingsPage::addPermissionsSection(QVBoxLayout* column)
+{
+    QWidget* host = column->parentWidget();
+    ScreenLabel* heading = addSectionHeading(column, host);
+    QVBoxLayout* inner = nullptr;
+    QWidget* card = makeCard(host, &inner);
+    SettingsTile tile = makeTile(Icon::adminPanelSettings, m_isAdmin ? nullptr : new RestartAsAdminButton, card);
+    if (m_isAdmin) {
+        tile.icon->setColor(health::good);
+        tile.subtitle->hide();
+    }
+    inner->addWidget(tile.widget);
+    column->addWidget(card);
+    onLanguageChange(card, [=, this] {
+        const AppLocalizations& l = localizationOf(this);
+        heading->setText(l.settingsPermissionsSection());
+        tile.title->setText(m_isAdmin ? l.settingsRunningAsAdmin() : l.settingsStandardRights());
+        tile.subtitle->setText(l.settingsStandardRightsSubtitle());
     });
 }
 
@@ -251,7 +284,9 @@ void SettingsPage::addVersionTile(QVBoxLayout* column)
     column->addWidget(card);
     onLanguageChange(card, [this, version] {
         // The program's version and build number, as the package states them.
-        version.subtitle->setText(localizationOf(this).settingsVersionPrefix() + QCoreApplication::applicationVersion());
+        // Fenced with left-to-right marks so "0.1.0+1" keeps its order in Arabic.
+        const QChar ltr(0x200E);
+        version.subtitle->setText(localizationOf(this).settingsVersionPrefix() + ltr + QCoreApplication::applicationVersion() + ltr);
     });
 }
 

@@ -37,6 +37,7 @@ private:
     void addShopSection(QVBoxLayout* column);
     void fillShopFields();
     void addDisplaySection(QVBoxLayout* column);
+    void addPermissionsSection(QVBoxLayout* column);
     void addVersionTile(QVBoxLayout* column);
 
     AppContainer& m_container;
@@ -47,6 +48,8 @@ private:
     QPushButton* m_arabic = nullptr;
     QPushButton* m_english = nullptr;
     ToggleSwitch* m_meter = nullptr;
+    // Read once, when the page is created.
+    bool m_isAdmin = false;
 };
 
 } // namespace brenvik

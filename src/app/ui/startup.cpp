@@ -9,6 +9,7 @@
 #include "app/ui/app_pages.h"
 #include "app/ui/root_app.h"
 #include "rescue/display_handoff.h"
+#include "system/windows_languages.h"
 #include "ui_kit/ui/app_fonts.h"
 
 #include <QApplication>
@@ -35,11 +36,19 @@ QCoro::Task<std::optional<QString>> readSavedLocale(QString folder)
     co_return saved;
 }
 
+void describeApplication()
+{
+    QCoreApplication::setApplicationName(QStringLiteral("Brenvik"));
+    QCoreApplication::setApplicationVersion(QStringLiteral(BRENVIK_VERSION "+" BRENVIK_BUILD_NUMBER));
+}
+
 StartupOptions defaultStartupOptions()
 {
     StartupOptions options;
     options.localeSources.installLocation = [] { return readInstallLocation(); };
     options.localeSources.savedLocale = [] { return readSavedLocale(); };
+    options.localeSources.installLanguage = [] { return readInstallLanguage(); };
+    options.localeSources.preferredUiLanguages = [] { return readPreferredUiLanguages(); };
     return options;
 }
 
@@ -94,8 +103,7 @@ void configureMainWindow(QWidget& window)
 int runBrenvik(int argc, char** argv, StartupOptions options)
 {
     QApplication application(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("Brenvik"));
-    QApplication::setApplicationVersion(QStringLiteral(BRENVIK_VERSION "+" BRENVIK_BUILD_NUMBER));
+    describeApplication();
     loadAppFonts();
 
     const QString startLocale = QCoro::waitFor(resolveStartLocale(options.localeSources));

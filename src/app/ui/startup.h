@@ -29,6 +29,9 @@ struct StartupOptions {
 // database's folder, the application-support folder when empty.
 QCoro::Task<std::optional<QString>> readSavedLocale(QString folder = {});
 
+// Names the running program and its version with build number.
+void describeApplication();
+
 // The start of the installed program: every language source it reads.
 StartupOptions defaultStartupOptions();
 

@@ -27,8 +27,12 @@ ctest_summary() { # log file
 
 step() { echo; echo "==== $1"; }
 
+# Light optimisation and line tables only: compiling dominates this script's
+# time, and the tests need neither full optimisation nor full debug info.
+light_flags="-O1 -g1"
+
 step "Linux build (build/)"
-cmake -G Ninja -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null \
+cmake -G Ninja -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="$light_flags" >/dev/null \
     && ninja -C build -j"$jobs"
 build_rc=$?
 record "Linux build" $build_rc
@@ -40,7 +44,7 @@ if [ $build_rc -eq 0 ]; then
 fi
 
 step "Sanitizer build (build-asan/): unit tests under ASan and UBSan"
-cmake -G Ninja -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DBRENVIK_SANITIZE=ON -DBRENVIK_WIDGET_TESTS=OFF >/dev/null \
+cmake -G Ninja -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="$light_flags" -DBRENVIK_SANITIZE=ON -DBRENVIK_WIDGET_TESTS=OFF >/dev/null \
     && ninja -C build-asan -j"$jobs" unit_tests
 asan_rc=$?
 record "Sanitizer build" $asan_rc

@@ -8,7 +8,10 @@ function(brenvik_warnings target)
     endif()
     if(BRENVIK_SANITIZE)
         target_compile_options(${target} PRIVATE -fsanitize=address,undefined -fno-omit-frame-pointer
-                                                 -fno-sanitize-recover=undefined)
+                                                 -fno-sanitize-recover=undefined
+                                                 # GCC's flow analysis misreads libstdc++ internals (std::regex,
+                                                 # std::function) once sanitizer checks are inlined.
+                                                 -Wno-maybe-uninitialized)
         target_link_options(${target} PRIVATE -fsanitize=address,undefined)
     endif()
 endfunction()

@@ -65,6 +65,21 @@ public:
         return *static_cast<T*>(store(&family, text, family.create(*this, key)));
     }
 
+    // Calls `f` with every holder of the family created so far, in creation order.
+    template <typename T, typename Key, typename F>
+    void forEachCreated(const HolderFamily<T, Key>& family, F&& f)
+    {
+        std::vector<T*> members;
+        for (Entry& e : m_entries) {
+            if (e.def == &family) {
+                members.push_back(static_cast<T*>(e.object.get()));
+            }
+        }
+        for (T* member : members) {
+            f(*member);
+        }
+    }
+
     // Whether a holder has been created (reading it would create it).
     template <typename T>
     bool exists(const HolderDef<T>& def) const

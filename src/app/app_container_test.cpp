@@ -43,6 +43,17 @@ TEST(AppContainer, CreatesLazilyOnceAndDisposesInReverseOrder)
     EXPECT_EQ(g_log, expected);
 }
 
+TEST(AppContainer, VisitsTheCreatedMembersOfAFamily)
+{
+    AppContainer container;
+    container.read(perDevice, 8);
+    container.read(first);
+    container.read(perDevice, 3);
+    std::vector<std::string> visited;
+    container.forEachCreated(perDevice, [&visited](Tracked& t) { visited.push_back(t.name); });
+    EXPECT_EQ(visited, (std::vector<std::string> {"device 8", "device 3"}));
+}
+
 TEST(AppContainer, OverrideReplacesCreationAndIsRefusedAfterFirstRead)
 {
     g_log.clear();

@@ -1,133 +1,46 @@
 #include "scan/scan_summary.h"
+#include "scan/scan_test_support.h"
 #include "scan/snapshot_builder.h"
-#include "testing/test_support.h"
-
-#include <QFile>
 
 #include <gtest/gtest.h>
-
-#include <array>
 
 namespace brenvik {
 namespace {
 
 using namespace Qt::Literals::StringLiterals;
 
-QString machineFile(const QString& machine, const QString& name)
-{
-    return testing::sourceDir() + u"/src/scan/testdata/"_s + machine + u"/"_s + name;
-}
+using testing::FixtureMachine;
+using testing::loadFixtureMachine;
 
-QByteArray readFile(const QString& path)
-{
-    QFile file(path);
-    EXPECT_TRUE(file.open(QIODevice::ReadOnly)) << path.toStdString();
-    return file.readAll();
-}
-
-Json readJson(const QString& machine, const QString& name)
-{
-    return Json::parse(readFile(machineFile(machine, name)).toStdString());
-}
-
-// The 512-byte NVMe health page holding the figures a fixture names.
-std::array<std::uint8_t, 512> nvmePage(const Json& fields)
-{
-    std::array<std::uint8_t, 512> page {};
-    const auto put = [&page](std::size_t offset, std::uint64_t value, std::size_t size) {
-        for (std::size_t i = 0; i < size; ++i) {
-            page[offset + i] = static_cast<std::uint8_t>(value >> (8 * i));
-        }
-    };
-    put(0, fields.at("criticalWarning").get<std::uint64_t>(), 1);
-    put(1, fields.at("temperatureK").get<std::uint64_t>(), 2);
-    put(3, fields.at("availableSpare").get<std::uint64_t>(), 1);
-    put(4, fields.at("spareThreshold").get<std::uint64_t>(), 1);
-    put(5, fields.at("percentageUsed").get<std::uint64_t>(), 1);
-    put(32, fields.at("dataUnitsRead").get<std::uint64_t>(), 8);
-    put(48, fields.at("dataUnitsWritten").get<std::uint64_t>(), 8);
-    put(112, fields.at("powerCycles").get<std::uint64_t>(), 8);
-    put(128, fields.at("powerOnHours").get<std::uint64_t>(), 8);
-    put(144, fields.at("unsafeShutdowns").get<std::uint64_t>(), 8);
-    put(160, fields.at("mediaErrors").get<std::uint64_t>(), 8);
-    return page;
-}
-
-struct Machine {
-    RawScanReadings readings;
-    InteractiveTestTally tally;
-};
-
-// A machine as the scan would see it: the main probe's reply, the battery
-// report, the registry's graphics memory and the side readings.
-Machine loadMachine(const QString& machine)
-{
-    const Json side = readJson(machine, u"readings.json"_s);
-    Machine m;
-    RawScanReadings& r = m.readings;
-    r.reply = readJson(machine, u"full_snapshot.json"_s);
-    const Json& power = side.at("powerStatus");
-    r.powerStatus
-        = PowerStatus::fromRaw(power.at("acLineStatus").get<std::uint8_t>(), power.at("batteryLifePercent").get<std::uint8_t>(),
-            power.at("systemStatusFlag").get<std::uint8_t>(), power.at("batteryLifeTime").get<std::uint32_t>());
-    const Json& memory = side.at("memoryStatus");
-    r.memoryStatus = MemoryStatus { memory.at("memoryLoadPercent").get<std::uint32_t>(),
-        memory.at("totalPhysicalBytes").get<std::uint64_t>(), memory.at("availablePhysicalBytes").get<std::uint64_t>() };
-    r.gpuMemory = parseGpuRegistryMemory(readJson(machine, u"gpu_registry.json"_s));
-    r.batteryReport = parseBatteryReport(QString::fromUtf8(readFile(machineFile(machine, u"battery_report.xml"_s))));
-    r.bootTimeMs = bootTimeFromReply(side.at("bootTimeReply"));
-    for (const auto& [id, log] : side.at("nvme").items()) {
-        EXPECT_EQ(log.at("status"), "ok");
-        const auto page = nvmePage(log.at("page"));
-        r.nvmeLogs.emplace(
-            toQString(id), NvmeHealthResult { NvmeLogStatus::ok, QByteArray(reinterpret_cast<const char*>(page.data()), 512) });
-    }
-    if (side.at("cpuidBrand").is_string()) {
-        r.cpuidBrand = toQString(side.at("cpuidBrand").get<std::string>());
-    }
-    r.hypervisorPresent = side.at("hypervisorPresent").get<bool>();
-    if (side.at("liveClockMhz").is_number()) {
-        r.liveClockMhz = side.at("liveClockMhz").get<std::int64_t>();
-    }
-    r.elevated = side.at("elevated").get<bool>();
-    m.tally = { side.at("tally").at("passed").get<std::int64_t>(), side.at("tally").at("failed").get<std::int64_t>() };
-    return m;
-}
-
-std::string summaryText(const Machine& machine)
+std::string summaryText(const FixtureMachine& machine)
 {
     return summaryToJson(buildScanSummary(buildDeviceSnapshot(machine.readings), machine.tally)).dump();
-}
-
-std::string goldenText(const QString& machine)
-{
-    return readFile(machineFile(machine, u"expected_summary.json"_s)).trimmed().toStdString();
 }
 
 TEST(ScanGolden, SummariesMatchByteForByte)
 {
     for (const QString& machine : { u"healthy_laptop"_s, u"worn_laptop"_s, u"desktop"_s, u"dual_battery_laptop"_s }) {
         SCOPED_TRACE(machine.toStdString());
-        EXPECT_EQ(summaryText(loadMachine(machine)), goldenText(machine));
+        EXPECT_EQ(summaryText(loadFixtureMachine(machine)), testing::goldenSummary(machine));
     }
 }
 
 TEST(ScanGolden, NotesOfEachMachine)
 {
-    const DeviceSnapshot healthy = buildDeviceSnapshot(loadMachine(u"healthy_laptop"_s).readings);
+    const DeviceSnapshot healthy = buildDeviceSnapshot(loadFixtureMachine(u"healthy_laptop"_s).readings);
     EXPECT_TRUE(healthy.warnings.empty());
     EXPECT_EQ(healthy.cpu.identityMatches, true);
     EXPECT_FALSE(healthy.cpu.isVirtualMachine);
     EXPECT_EQ(healthy.system.bootTimeMs, 17840);
 
-    const DeviceSnapshot worn = buildDeviceSnapshot(loadMachine(u"worn_laptop"_s).readings);
+    const DeviceSnapshot worn = buildDeviceSnapshot(loadFixtureMachine(u"worn_laptop"_s).readings);
     EXPECT_EQ(worn.warnings,
         (std::vector<ScanWarning> { { ScanWarningKind::cpuIdentityMismatch, u"Intel(R) Core(TM) i7-8650U CPU @ 1.90GHz"_s,
             u"Intel(R) Core(TM) i5-8250U CPU @ 1.60GHz"_s } }));
     EXPECT_EQ(worn.battery.runtimeMinutes, 69);
     EXPECT_EQ(worn.battery.acOnline, false);
 
-    const DeviceSnapshot desktop = buildDeviceSnapshot(loadMachine(u"desktop"_s).readings);
+    const DeviceSnapshot desktop = buildDeviceSnapshot(loadFixtureMachine(u"desktop"_s).readings);
     EXPECT_TRUE(desktop.warnings.empty());
     EXPECT_FALSE(desktop.battery.present);
     EXPECT_EQ(desktop.system.bootTimeMs, std::nullopt);
@@ -138,7 +51,7 @@ TEST(ScanGolden, NotesOfEachMachine)
     EXPECT_EQ(desktop.storage.disks[2].spindleRpm, std::nullopt);
     EXPECT_EQ(desktop.storage.volumes[2].diskNumber, u"2"_s);
 
-    const DeviceSnapshot dual = buildDeviceSnapshot(loadMachine(u"dual_battery_laptop"_s).readings);
+    const DeviceSnapshot dual = buildDeviceSnapshot(loadFixtureMachine(u"dual_battery_laptop"_s).readings);
     EXPECT_TRUE(dual.warnings.empty());
     EXPECT_EQ(dual.battery.name, u"01AV424"_s);
     EXPECT_EQ(dual.battery.packs.size(), 2u);
@@ -161,7 +74,7 @@ TEST(ScanGolden, MissingSourcesGiveNotesNotFailures)
         R"("parts":{"disks":[],"memory":[]},"score":null,"gradeLabel":"","criticalIssues":[]})");
 
     // A laptop whose battery report could not be read, scanned with administrator rights.
-    Machine worn = loadMachine(u"worn_laptop"_s);
+    FixtureMachine worn = loadFixtureMachine(u"worn_laptop"_s);
     worn.readings.batteryReport = parseBatteryReport(u"<BatteryReport><Batteries>"_s);
     worn.readings.elevated = false;
     worn.readings.reply["reliab"] = Json::array();
@@ -183,7 +96,7 @@ TEST(ScanGolden, OddValuesInEverySectionNeverThrow)
 {
     const Json odd[] = { Json("x"), Json(""), Json(-1), Json(1.5), Json(true), Json(nullptr), Json::array(), Json::object(),
         Json::parse(R"(["a", 1, null])"), Json::parse(R"({"a": "b"})"), Json(18446744073709551615ull) };
-    const Machine machine = loadMachine(u"desktop"_s);
+    const FixtureMachine machine = loadFixtureMachine(u"desktop"_s);
     const Json& reply = machine.readings.reply;
     for (const auto& [key, value] : reply.items()) {
         for (const Json& replacement : odd) {

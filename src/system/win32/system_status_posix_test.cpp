@@ -15,9 +15,10 @@ TEST(SimulatedSystemStatus, ComesFromTheMachineProfile)
         SystemPowerStatus power;
     };
     const Case cases[] = {
-        { "healthy-laptop", { 38, 16914853888ULL, 10486702080ULL }, { 1, 87, 0, 0xFFFFFFFFU } },
-        { "worn-laptop", { 93, 8463192064ULL, 592424960ULL }, { 0, 34, 1, 2520 } },
-        { "desktop-no-battery", { 22, 34284752896ULL, 26741907456ULL }, { 1, 255, 0, 0xFFFFFFFFU } },
+        { "healthy-laptop", { 41, 16907931648ULL, 9975680000ULL }, { 1, 80, 0, 0xFFFFFFFFU } },
+        { "worn-laptop", { 93, 8468017152ULL, 592761200ULL }, { 0, 60, 0, 4140 } },
+        { "desktop-no-battery", { 35, 17058725888ULL, 11088171827ULL }, { 1, 255, 0, 0xFFFFFFFFU } },
+        { "dual-battery-laptop", { 62, 17058725888ULL, 6482315837ULL }, { 1, 45, 0, 0xFFFFFFFFU } },
     };
     for (const Case& c : cases) {
         setenv("BRENVIK_SIM_MACHINE", c.machine, 1);

@@ -1,0 +1,46 @@
+#pragma once
+
+#include "app/json.h"
+#include "hwtest/interactive_test_tally.h"
+#include "scan/snapshot_builder.h"
+#include "system/native_library.h"
+
+#include <QByteArray>
+#include <QString>
+
+#include <memory>
+
+namespace brenvik::testing {
+
+// A fixture machine of src/scan/testdata/: everything its scan would read,
+// and the hands-on tally its expected summary was worked out with.
+struct FixtureMachine {
+    RawScanReadings readings;
+    InteractiveTestTally tally;
+};
+
+QString fixtureFile(const QString& machine, const QString& name);
+QByteArray readFixture(const QString& machine, const QString& name);
+Json readFixtureJson(const QString& machine, const QString& name);
+
+FixtureMachine loadFixtureMachine(const QString& machine);
+
+// The expected summary's JSON text.
+std::string goldenSummary(const QString& machine);
+
+// While alive, the native library of the process is a fake answering the
+// fixture machine's processor brand, hypervisor bit and NVMe health logs
+// (other disks are not NVMe).
+class FakeNativeMachine {
+public:
+    explicit FakeNativeMachine(const QString& machine);
+    ~FakeNativeMachine();
+    FakeNativeMachine(const FakeNativeMachine&) = delete;
+    FakeNativeMachine& operator=(const FakeNativeMachine&) = delete;
+
+private:
+    NativeFunctionTable m_table;
+    std::unique_ptr<NativeLibraryOverride> m_override;
+};
+
+} // namespace brenvik::testing

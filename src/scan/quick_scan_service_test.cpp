@@ -63,11 +63,12 @@ protected:
         return calls;
     }
 
-    // The main probe's reply, in place of any earlier one.
-    void answerMainProbe(const QString& file, const QByteArray& content) const
+    // A probe script's reply ("name.json", ".txt" or ".error"), in place of any earlier one.
+    void answerProbe(const QString& file, const QByteArray& content) const
     {
-        for (const char* stale : { "full_snapshot.error", "full_snapshot.json", "full_snapshot.txt" }) {
-            QFile::remove(profileFolder() + QStringLiteral("/scripts/probes/") + QLatin1String(stale));
+        const QString script = file.section(QLatin1Char('.'), 0, 0);
+        for (const char* kind : { ".error", ".json", ".txt" }) {
+            QFile::remove(profileFolder() + QStringLiteral("/scripts/probes/") + script + QLatin1String(kind));
         }
         writeProfileFile(QStringLiteral("scripts/probes/") + file, content);
     }
@@ -151,7 +152,7 @@ TEST_F(QuickScanServiceTest, OnlyTheMainProbeFailsTheScan)
     QuickScan useCase([this] { return m_service->runScan(); });
     for (const Case& c : cases) {
         SCOPED_TRACE(c.content.toStdString());
-        answerMainProbe(QLatin1String(c.file), c.content);
+        answerProbe(QLatin1String(c.file), c.content);
         const Result<DeviceSnapshot> result = await(useCase.call());
         ASSERT_FALSE(result.isSuccess());
         EXPECT_EQ(result.failure(), Failure(c.reason, QStringLiteral("quick_scan")));
@@ -159,7 +160,7 @@ TEST_F(QuickScanServiceTest, OnlyTheMainProbeFailsTheScan)
     // Nothing after the main probe ran.
     EXPECT_TRUE(toolCalls().empty());
 
-    answerMainProbe(QStringLiteral("full_snapshot.json"), "[]");
+    answerProbe(QStringLiteral("full_snapshot.json"), "[]");
     EXPECT_EQ(awaitFailure<FormatError>(m_service->runScan()), "full_snapshot.ps1 did not return an object");
 }
 
@@ -198,22 +199,32 @@ TEST_F(QuickScanServiceTest, FailingSideReadingsLeaveTheirPartsEmpty)
 
 TEST_F(QuickScanServiceTest, BootTimeComesOnlyFromANonZeroNumber)
 {
+    // A main probe that found nothing at all still gives a snapshot, with its notes.
     writeProfileFile(QStringLiteral("scripts/probes/full_snapshot.json"), "{}");
     struct Case {
+        const char* file;
         QByteArray reply;
         std::optional<std::int64_t> expected;
     };
     const Case cases[] = {
-        { R"({"bootTimeMs":19999})", 19999 },
-        { R"({"bootTimeMs":"21,503"})", 21503 },
-        { R"({"bootTimeMs":0})", std::nullopt },
-        { R"({})", std::nullopt },
-        { R"([19999])", std::nullopt },
-        { R"({"bootTimeMs":"slow"})", std::nullopt },
+        { "boot_time_snapshot.json", R"({"bootTimeMs":19999})", 19999 },
+        { "boot_time_snapshot.json", R"({"bootTimeMs":"21,503"})", 21503 },
+        { "boot_time_snapshot.json", R"({"bootTimeMs":0})", std::nullopt },
+        { "boot_time_snapshot.json", R"({})", std::nullopt },
+        { "boot_time_snapshot.json", R"([19999])", std::nullopt },
+        { "boot_time_snapshot.json", R"({"bootTimeMs":"slow"})", std::nullopt },
+        { "boot_time_snapshot.txt", "", std::nullopt },
+        { "boot_time_snapshot.txt", "The boot performance log is off.", std::nullopt },
+        { "boot_time_snapshot.error", "Attempted to perform an unauthorized operation.", std::nullopt },
     };
     for (const Case& c : cases) {
-        writeProfileFile(QStringLiteral("scripts/probes/boot_time_snapshot.json"), c.reply);
-        EXPECT_EQ(scan().system.bootTimeMs, c.expected) << c.reply.toStdString();
+        SCOPED_TRACE(c.reply.toStdString());
+        answerProbe(QLatin1String(c.file), c.reply);
+        const DeviceSnapshot snapshot = scan();
+        EXPECT_EQ(snapshot.system.bootTimeMs, c.expected);
+        EXPECT_EQ(snapshot.warnings,
+            (std::vector<ScanWarning> { { ScanWarningKind::disksUnreadable, {}, {} }, { ScanWarningKind::noEdid, {}, {} },
+                { ScanWarningKind::smartUnavailable, {}, {} }, { ScanWarningKind::reliabilityNeedsAdmin, {}, {} } }));
     }
 }
 

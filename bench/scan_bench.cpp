@@ -10,6 +10,10 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -52,7 +56,7 @@ RawScanReadings sideReadings()
     readings.nvmeLogs.emplace(QStringLiteral("0"), NvmeHealthResult { NvmeLogStatus::ok, page });
     readings.cpuidBrand = QStringLiteral("11th Gen Intel(R) Core(TM) i5-1135G7 @ 2.40GHz");
     readings.hypervisorPresent = true;
-    readings.liveClockMhz = 2380;
+    readings.liveClockMhz = 2371;
     return readings;
 }
 
@@ -81,6 +85,44 @@ void BM_ParseScoreAndSummarise(benchmark::State& state)
 }
 BENCHMARK(BM_ParseScoreAndSummarise);
 
+// Shows every run as usual and keeps its time per iteration for the ratio.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        for (const Run& run : runs) {
+            if (run.run_type == Run::RT_Iteration && !run.error_occurred) {
+                m_times[run.benchmark_name()] = run.GetAdjustedRealTime();
+            }
+        }
+        ConsoleReporter::ReportRuns(runs);
+    }
+
+    std::optional<double> timeOf(const std::string& name) const
+    {
+        const auto found = m_times.find(name);
+        return found == m_times.end() ? std::nullopt : std::optional<double>(found->second);
+    }
+
+private:
+    std::map<std::string, double> m_times;
+};
+
 } // namespace
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv)) {
+        return 1;
+    }
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    const std::optional<double> bare = reporter.timeOf("BM_NlohmannParseOnly");
+    const std::optional<double> own = reporter.timeOf("BM_ParseScoreAndSummarise");
+    if (bare && own && *bare > 0) {
+        std::printf("parse, score and summary: %.2f times the bare parse (goal: at most 3)\n", *own / *bare);
+    }
+    return 0;
+}

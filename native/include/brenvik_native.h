@@ -16,11 +16,16 @@
  * Result codes of NvmeReadHealthLog:
  *   0 page read, 1 bad arguments, 2 access denied, 3 no such disk,
  *   4 not an NVMe disk, 5 request not supported, 6 read failed.
+ * The NetOverlay functions answer 1 for yes and 0 for no; their texts are
+ * NUL-terminated UTF-16, copied (cut to fit) before the call returns.
  */
 #ifndef BRENVIK_NATIVE_H
 #define BRENVIK_NATIVE_H
 
 #include <stdint.h>
+#ifndef __cplusplus
+#include <uchar.h>
+#endif
 
 #ifdef __cplusplus
 extern "C" {
@@ -55,6 +60,31 @@ int32_t NvmeReadHealthLog(int32_t disk, uint8_t* buffer, int32_t size, int32_t* 
 
 /* Byte counters of the physical interfaces that are up; the count written, or -1 */
 int32_t ReadNetInterfaceCounters(NetInterfaceCounters* records, int32_t capacity);
+
+/* The floating network meter: a window on a thread of its own. Colours are
+ * ARGB; rates are in any unit, the same for both series. */
+int32_t NetOverlayShow(int32_t hasPosition, int32_t x, int32_t y, int32_t opacity, uint32_t downloadColor,
+    uint32_t uploadColor, uint32_t backgroundColor, uint32_t textColor, uint32_t dimTextColor);
+void NetOverlayHide(void);
+void NetOverlayUpdate(const char16_t* downloadText, const char16_t* uploadText, const char16_t* statusText,
+    double downloadRate, double uploadRate, int32_t pushSample);
+/* The NET_OVERLAY_* bits set since the last call, which clears them. */
+int32_t NetOverlayTakeEvents(void);
+int32_t NetOverlayGetPosition(int32_t* x, int32_t* y);
+int32_t NetOverlayGetOpacity(void);
+void NetOverlaySetSuppressed(int32_t suppressed);
+void NetOverlaySetStrings(const char16_t* openText, const char16_t* switchUnitText, const char16_t* opacityText,
+    const char16_t* hideText, const char16_t* title, int32_t rightToLeft);
+/* The program's main window (its HWND), which the meter's "open" item and a
+ * double click bring to the front; null forgets it. */
+void NetOverlaySetMainWindow(void* mainWindow);
+int32_t NetOverlayIsRunning(void);
+
+/* Bits of NetOverlayTakeEvents */
+#define NET_OVERLAY_HIDE_CHOSEN 1
+#define NET_OVERLAY_UNIT_SWITCH_CHOSEN 2
+#define NET_OVERLAY_MOVED 4
+#define NET_OVERLAY_OPACITY_CHOSEN 8
 
 #ifdef __cplusplus
 }

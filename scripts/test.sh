@@ -31,6 +31,38 @@ step() { echo; echo "==== $1"; }
 # time, and the tests need neither full optimisation nor full debug info.
 light_flags="-O1 -g1"
 
+# The native library's window tests draw on an X display under Wine. Without
+# one, a virtual display is started for them (it tells its number once ready)
+# and stopped afterwards.
+xvfb_pid=
+start_virtual_display() {
+    [ -n "${DISPLAY:-}" ] && return
+    local ready
+    ready=$(mktemp)
+    Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp 3>"$ready" >/dev/null 2>&1 </dev/null &
+    xvfb_pid=$!
+    for _ in $(seq 100); do
+        [ -s "$ready" ] && break
+        sleep 0.1
+    done
+    if [ -s "$ready" ]; then
+        export DISPLAY=":$(head -n1 "$ready")"
+    else
+        echo "no virtual display: the window tests will fail" >&2
+        kill "$xvfb_pid" 2>/dev/null
+        xvfb_pid=
+    fi
+    rm -f "$ready"
+}
+stop_virtual_display() {
+    if [ -n "$xvfb_pid" ]; then
+        kill "$xvfb_pid" 2>/dev/null
+        wait "$xvfb_pid" 2>/dev/null
+        xvfb_pid=
+        unset DISPLAY
+    fi
+}
+
 step "Linux build (build/)"
 cmake -G Ninja -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="$light_flags" >/dev/null \
     && ninja -C build -j"$jobs"
@@ -63,6 +95,7 @@ if [ -f native/CMakeLists.txt ] || compgen -G "src/system/win32/*_win.cpp" >/dev
     win_rc=$?
     record "Windows cross build" $win_rc
     if [ $win_rc -eq 0 ]; then
+        start_virtual_display
         [ -d "$WINEPREFIX" ] || wineboot --init >/dev/null 2>&1
         # Wine's server and services start once here, outside CTest: services
         # started by a test would keep its output open and stall every test.
@@ -71,6 +104,7 @@ if [ -f native/CMakeLists.txt ] || compgen -G "src/system/win32/*_win.cpp" >/dev
         ctest --test-dir build-win --timeout 600 --output-on-failure 2>&1 | tee build-win/ctest.log
         record "Windows tests under Wine" "${PIPESTATUS[0]}"
         wineserver -k >/dev/null 2>&1 || true
+        stop_virtual_display
     fi
 fi
 

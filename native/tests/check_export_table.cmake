@@ -13,9 +13,19 @@ set(expected_exports
     DellFanQuery
     GetCpuBrandStringRaw
     IsHypervisorPresentRaw
+    NetOverlayGetOpacity
+    NetOverlayGetPosition
+    NetOverlayHide
+    NetOverlayIsRunning
+    NetOverlaySetMainWindow
+    NetOverlaySetStrings
+    NetOverlaySetSuppressed
+    NetOverlayShow
+    NetOverlayTakeEvents
+    NetOverlayUpdate
     NvmeReadHealthLog
     ReadNetInterfaceCounters)
-set(allowed_imports kernel32.dll iphlpapi.dll msvcrt.dll)
+set(allowed_imports kernel32.dll user32.dll gdi32.dll iphlpapi.dll d2d1.dll dwrite.dll msvcrt.dll)
 
 execute_process(COMMAND ${OBJDUMP} -p ${LIBRARY} OUTPUT_VARIABLE dump RESULT_VARIABLE failed)
 if(failed)

@@ -1,0 +1,737 @@
+// The floating meter through the real library on a real display (under Wine,
+// the virtual X display scripts/test.sh starts): the window, its thread, its
+// menu and its drawing. Every wait has a limit. Screenshots of the window go
+// to overlay-screenshots/ in the build folder.
+#include "brenvik_native.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cwchar>
+#include <d2d1.h>
+#include <dwrite.h>
+#include <functional>
+#include <initializer_list>
+#include <string>
+#include <vector>
+#include <wincodec.h>
+#include <windows.h>
+#include <wrl/client.h>
+
+namespace {
+
+using Microsoft::WRL::ComPtr;
+using namespace std::chrono_literals;
+using Clock = std::chrono::steady_clock;
+
+constexpr std::uint32_t kDownloadColour = 0xFF0EA5E9u;
+constexpr std::uint32_t kUploadColour = 0xFF8B5CF6u;
+constexpr std::uint32_t kBackgroundColour = 0xFF0F172Au;
+constexpr std::uint32_t kTextColour = 0xFFF1F5F9u;
+constexpr std::uint32_t kDimColour = 0xFF94A3B8u;
+constexpr wchar_t kScreenshotFolder[] = L"overlay-screenshots";
+
+const char16_t* const kEnglish[]
+    = { u"Open Brenvik", u"Switch unit (Mbps ⇄ MB/s)", u"Background opacity", u"Hide meter", u"Brenvik — Network speed" };
+const char16_t* const kArabic[]
+    = { u"فتح Brenvik", u"تبديل الوحدة (Mbps ⇄ MB/s)", u"شفافية الخلفية", u"إخفاء العدّاد", u"Brenvik — سرعة الشبكة" };
+
+std::int32_t show(std::int32_t hasPosition = 0, std::int32_t x = 0, std::int32_t y = 0, std::int32_t opacity = 92)
+{
+    return NetOverlayShow(hasPosition, x, y, opacity, kDownloadColour, kUploadColour, kBackgroundColour, kTextColour, kDimColour);
+}
+
+void setStrings(const char16_t* const (&texts)[5], bool rightToLeft)
+{
+    NetOverlaySetStrings(texts[0], texts[1], texts[2], texts[3], texts[4], rightToLeft ? 1 : 0);
+}
+
+// Handles this thread's messages (the overlay thread sends some to the main
+// window, which lives here) until `done` holds or `limit` has passed.
+bool waitFor(const std::function<bool()>& done, std::chrono::milliseconds limit)
+{
+    const auto end = Clock::now() + limit;
+    while (true) {
+        MSG message;
+        while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+            TranslateMessage(&message);
+            DispatchMessageW(&message);
+        }
+        if (done()) {
+            return true;
+        }
+        if (Clock::now() >= end) {
+            return false;
+        }
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, 20, QS_ALLINPUT);
+    }
+}
+
+void pause(std::chrono::milliseconds time)
+{
+    waitFor([] { return false; }, time);
+}
+
+HWND overlayWindow()
+{
+    return FindWindowW(L"BRENVIK_NET_OVERLAY", nullptr);
+}
+
+RECT rectOf(HWND window)
+{
+    RECT rect {};
+    GetWindowRect(window, &rect);
+    return rect;
+}
+
+RECT workArea()
+{
+    RECT area {};
+    SystemParametersInfoW(SPI_GETWORKAREA, 0, &area, 0);
+    return area;
+}
+
+std::wstring windowText(HWND window)
+{
+    wchar_t text[128] {};
+    GetWindowTextW(window, text, 128);
+    return text;
+}
+
+std::wstring asWide(const char16_t* text)
+{
+    return reinterpret_cast<const wchar_t*>(text);
+}
+
+bool underWine()
+{
+    return GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "wine_get_version") != nullptr;
+}
+
+bool hasFontFamily(IDWriteFontCollection& fonts, const wchar_t* family)
+{
+    UINT32 index = 0;
+    BOOL exists = FALSE;
+    return SUCCEEDED(fonts.FindFamilyName(family, &index, &exists)) && exists;
+}
+
+// Windows has "Segoe UI"; a Wine prefix has none, and DirectWrite then draws
+// no text at all. Wine reads font replacements from its own registry key, so
+// the test prefix maps the name to a font of the host with Latin and Arabic.
+void provideSegoeUiUnderWine()
+{
+    ComPtr<IDWriteFactory> factory;
+    ComPtr<IDWriteFontCollection> fonts;
+    // Isolated, so that the library's shared factory builds its font list after the mapping exists.
+    if (!underWine()
+        || FAILED(DWriteCreateFactory(
+            DWRITE_FACTORY_TYPE_ISOLATED, __uuidof(IDWriteFactory), reinterpret_cast<IUnknown**>(factory.GetAddressOf())))
+        || FAILED(factory->GetSystemFontCollection(&fonts, FALSE)) || hasFontFamily(*fonts.Get(), L"Segoe UI")) {
+        return;
+    }
+    ASSERT_TRUE(hasFontFamily(*fonts.Get(), L"DejaVu Sans")) << "the host needs the DejaVu fonts";
+    const wchar_t family[] = L"DejaVu Sans";
+    ASSERT_EQ(
+        RegSetKeyValueW(HKEY_CURRENT_USER, L"Software\\Wine\\Fonts\\Replacements", L"Segoe UI", REG_SZ, family, sizeof family),
+        ERROR_SUCCESS);
+}
+
+// Draws one line of text with Direct2D into a memory bitmap. Under Wine the
+// first Direct2D drawing of a process takes one to three seconds (Wine builds
+// a Direct3D device on the software OpenGL of the virtual display and
+// compiles its shaders), which Windows does not; doing it once here keeps that
+// start-up out of the three seconds NetOverlayShow allows for its window.
+void warmUpDirect2D()
+{
+    ComPtr<ID2D1Factory> d2d;
+    ComPtr<IDWriteFactory> write;
+    ComPtr<IDWriteTextFormat> format;
+    ComPtr<ID2D1DCRenderTarget> target;
+    ComPtr<ID2D1SolidColorBrush> brush;
+    const D2D1_RENDER_TARGET_PROPERTIES properties = D2D1::RenderTargetProperties(
+        D2D1_RENDER_TARGET_TYPE_DEFAULT, D2D1::PixelFormat(DXGI_FORMAT_B8G8R8A8_UNORM, D2D1_ALPHA_MODE_PREMULTIPLIED));
+    ASSERT_HRESULT_SUCCEEDED(D2D1CreateFactory(
+        D2D1_FACTORY_TYPE_SINGLE_THREADED, __uuidof(ID2D1Factory), nullptr, reinterpret_cast<void**>(d2d.GetAddressOf())));
+    ASSERT_HRESULT_SUCCEEDED(DWriteCreateFactory(
+        DWRITE_FACTORY_TYPE_SHARED, __uuidof(IDWriteFactory), reinterpret_cast<IUnknown**>(write.GetAddressOf())));
+    ASSERT_HRESULT_SUCCEEDED(write->CreateTextFormat(L"Segoe UI", nullptr, DWRITE_FONT_WEIGHT_NORMAL, DWRITE_FONT_STYLE_NORMAL,
+        DWRITE_FONT_STRETCH_NORMAL, 13, L"ar", &format));
+    ASSERT_HRESULT_SUCCEEDED(d2d->CreateDCRenderTarget(&properties, &target));
+    HDC memory = CreateCompatibleDC(nullptr);
+    BITMAPINFO info {};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = 64;
+    info.bmiHeader.biHeight = -16;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    void* bits = nullptr;
+    HBITMAP bitmap = CreateDIBSection(memory, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HGDIOBJ replaced = SelectObject(memory, bitmap);
+    const RECT bounds { 0, 0, 64, 16 };
+    EXPECT_HRESULT_SUCCEEDED(target->BindDC(memory, &bounds));
+    target->BeginDraw();
+    target->CreateSolidColorBrush(D2D1::ColorF(1, 1, 1, 1), &brush);
+    target->DrawText(L"12.3 غير", 8, format.Get(), D2D1::RectF(0, 0, 64, 16), brush.Get());
+    EXPECT_HRESULT_SUCCEEDED(target->EndDraw());
+    SelectObject(memory, replaced);
+    DeleteObject(bitmap);
+    DeleteDC(memory);
+}
+
+// The screen's pixels where the window is, 0x00RRGGBB each.
+struct Screenshot {
+    int width = 0;
+    int height = 0;
+    float scale = 1; // pixels per layout unit
+    std::vector<std::uint32_t> pixels;
+
+    std::uint32_t at(float x, float y) const
+    {
+        const int px = static_cast<int>(x * scale);
+        const int py = static_cast<int>(y * scale);
+        return pixels[static_cast<std::size_t>(py * width + px)];
+    }
+
+    // How many pixels of the layout rectangle satisfy `test`.
+    int count(float left, float top, float right, float bottom, const std::function<bool(std::uint32_t)>& test) const
+    {
+        int found = 0;
+        for (int py = static_cast<int>(top * scale); py < static_cast<int>(bottom * scale); ++py) {
+            for (int px = static_cast<int>(left * scale); px < static_cast<int>(right * scale); ++px) {
+                found += test(pixels[static_cast<std::size_t>(py * width + px)]) ? 1 : 0;
+            }
+        }
+        return found;
+    }
+};
+
+int red(std::uint32_t pixel)
+{
+    return static_cast<int>(pixel >> 16 & 0xFF);
+}
+int green(std::uint32_t pixel)
+{
+    return static_cast<int>(pixel >> 8 & 0xFF);
+}
+int blue(std::uint32_t pixel)
+{
+    return static_cast<int>(pixel & 0xFF);
+}
+
+// #0EA5E9 and #8B5CF6 at nearly full strength, told apart by red against green.
+bool isDownloadAccent(std::uint32_t pixel)
+{
+    return blue(pixel) > 150 && green(pixel) > 100 && red(pixel) < 80;
+}
+bool isUploadAccent(std::uint32_t pixel)
+{
+    return blue(pixel) > 150 && red(pixel) > 90 && green(pixel) < red(pixel);
+}
+// The rate text (#F1F5F9) and the dimmer status text (#94A3B8) against the dark panel.
+bool isBrightText(std::uint32_t pixel)
+{
+    return red(pixel) > 170 && green(pixel) > 170 && blue(pixel) > 170;
+}
+bool isDimText(std::uint32_t pixel)
+{
+    return red(pixel) + green(pixel) + blue(pixel) > 300;
+}
+
+// The accent of the arrow shaft at the layout point, looking one pixel around it.
+bool accentNear(const Screenshot& shot, float x, float y, bool (*test)(std::uint32_t))
+{
+    for (float dx = -1; dx <= 1; ++dx) {
+        for (float dy = -1; dy <= 1; ++dy) {
+            if (test(shot.at(x + dx, y + dy))) {
+                return true;
+            }
+        }
+    }
+    return false;
+}
+
+Screenshot capture(HWND window)
+{
+    const RECT rect = rectOf(window);
+    Screenshot shot;
+    shot.width = rect.right - rect.left;
+    shot.height = rect.bottom - rect.top;
+    shot.scale = static_cast<float>(GetDpiForWindow(window)) / 96.0f;
+    BITMAPINFO info {};
+    info.bmiHeader.biSize = sizeof info.bmiHeader;
+    info.bmiHeader.biWidth = shot.width;
+    info.bmiHeader.biHeight = -shot.height;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    HDC screen = GetDC(nullptr);
+    HDC memory = CreateCompatibleDC(screen);
+    void* bits = nullptr;
+    HBITMAP bitmap = CreateDIBSection(memory, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    HGDIOBJ replaced = SelectObject(memory, bitmap);
+    const BOOL copied = BitBlt(memory, 0, 0, shot.width, shot.height, screen, rect.left, rect.top, SRCCOPY);
+    GdiFlush();
+    if (copied) {
+        const auto* first = static_cast<const std::uint32_t*>(bits);
+        shot.pixels.assign(first, first + static_cast<std::size_t>(shot.width) * static_cast<std::size_t>(shot.height));
+        for (std::uint32_t& pixel : shot.pixels) {
+            pixel &= 0x00FFFFFFu;
+        }
+    }
+    SelectObject(memory, replaced);
+    DeleteObject(bitmap);
+    DeleteDC(memory);
+    ReleaseDC(nullptr, screen);
+    return shot;
+}
+
+void savePng(const Screenshot& shot, const std::wstring& name)
+{
+    CreateDirectoryW(kScreenshotFolder, nullptr);
+    const std::wstring path = std::wstring(kScreenshotFolder) + L"\\" + name;
+    ComPtr<IWICImagingFactory> wic;
+    ComPtr<IWICStream> stream;
+    ComPtr<IWICBitmapEncoder> encoder;
+    ComPtr<IWICBitmapFrameEncode> frame;
+    ASSERT_HRESULT_SUCCEEDED(CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER, IID_PPV_ARGS(&wic)));
+    ASSERT_HRESULT_SUCCEEDED(wic->CreateStream(&stream));
+    ASSERT_HRESULT_SUCCEEDED(stream->InitializeFromFilename(path.c_str(), GENERIC_WRITE));
+    ASSERT_HRESULT_SUCCEEDED(wic->CreateEncoder(GUID_ContainerFormatPng, nullptr, &encoder));
+    ASSERT_HRESULT_SUCCEEDED(encoder->Initialize(stream.Get(), WICBitmapEncoderNoCache));
+    ASSERT_HRESULT_SUCCEEDED(encoder->CreateNewFrame(&frame, nullptr));
+    ASSERT_HRESULT_SUCCEEDED(frame->Initialize(nullptr));
+    ASSERT_HRESULT_SUCCEEDED(frame->SetSize(static_cast<UINT>(shot.width), static_cast<UINT>(shot.height)));
+    WICPixelFormatGUID format = GUID_WICPixelFormat32bppBGR;
+    ASSERT_HRESULT_SUCCEEDED(frame->SetPixelFormat(&format));
+    ASSERT_TRUE(IsEqualGUID(format, GUID_WICPixelFormat32bppBGR));
+    std::vector<std::uint32_t> pixels = shot.pixels;
+    const auto stride = static_cast<UINT>(shot.width * 4);
+    ASSERT_HRESULT_SUCCEEDED(frame->WritePixels(
+        static_cast<UINT>(shot.height), stride, stride * static_cast<UINT>(shot.height), reinterpret_cast<BYTE*>(pixels.data())));
+    ASSERT_HRESULT_SUCCEEDED(frame->Commit());
+    ASSERT_HRESULT_SUCCEEDED(encoder->Commit());
+}
+
+// Rates rising and falling like a download with some upload beside it, in bytes per second.
+void feedTicks(int ticks)
+{
+    for (int i = 0; i < ticks; ++i) {
+        const double down = 1.6e6 + 1.2e6 * std::sin(i / 3.0) + 0.05e6 * i;
+        const double up = 0.25e6 + 0.15e6 * std::cos(i / 2.0);
+        wchar_t downText[32];
+        wchar_t upText[32];
+        std::swprintf(downText, 32, L"%.1f Mbps", down * 8 / 1e6);
+        std::swprintf(upText, 32, L"%.1f Mbps", up * 8 / 1e6);
+        NetOverlayUpdate(
+            reinterpret_cast<const char16_t*>(downText), reinterpret_cast<const char16_t*>(upText), u"", down, up, 1);
+        pause(15ms);
+    }
+}
+
+// Lets the overlay thread handle what was posted to it, then takes the picture.
+Screenshot settledCapture(HWND window, const std::wstring& name)
+{
+    pause(400ms);
+    Screenshot shot = capture(window);
+    EXPECT_FALSE(shot.pixels.empty()) << "the screen could not be read";
+    if (!shot.pixels.empty()) {
+        savePng(shot, name);
+    }
+    return shot;
+}
+
+// A visible popup menu window ("#32768") of the overlay thread, or null.
+HWND openMenu()
+{
+    HWND overlay = overlayWindow();
+    if (overlay == nullptr) {
+        return nullptr;
+    }
+    HWND menu = nullptr;
+    EnumThreadWindows(
+        GetWindowThreadProcessId(overlay, nullptr),
+        [](HWND window, LPARAM found) {
+            wchar_t name[16] {};
+            GetClassNameW(window, name, 16);
+            if (std::wstring(name) == L"#32768" && IsWindowVisible(window)) {
+                *reinterpret_cast<HWND*>(found) = window;
+                return FALSE;
+            }
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&menu));
+    return menu;
+}
+
+// Opens the context menu with `open` and answers its window once it has
+// settled. Under Wine without a window manager a menu opened right after
+// another one sometimes ends its loop at once, before it is drawn or right
+// after; such a menu was never usable, so it is opened again, at most three times.
+HWND openMenuWith(const std::function<void()>& open)
+{
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        waitFor([] { return openMenu() == nullptr; }, 3s); // the last menu may still be on its way out
+        open();
+        HWND menu = nullptr;
+        if (waitFor([&menu] { return (menu = openMenu()) != nullptr; }, 2s)) {
+            pause(200ms);
+            if (IsWindowVisible(menu)) {
+                return menu;
+            }
+        }
+    }
+    return nullptr;
+}
+
+// As the menu key opens it: at the cursor.
+HWND openWithMenuKey(HWND overlay)
+{
+    return openMenuWith(
+        [overlay] { PostMessageW(overlay, WM_CONTEXTMENU, reinterpret_cast<WPARAM>(overlay), static_cast<LPARAM>(-1)); });
+}
+
+// As a right click on the window opens it. The cursor is moved out of the
+// way first, so that no item is picked up by hovering.
+HWND openWithRightClick(HWND overlay)
+{
+    return openMenuWith([overlay] {
+        const RECT area = workArea();
+        SetCursorPos(area.left + 5, area.top + 5);
+        const RECT placed = rectOf(overlay);
+        PostMessageW(overlay, WM_NCRBUTTONUP, HTCAPTION, MAKELPARAM(placed.left - 300, placed.top - 200));
+    });
+}
+
+// Keys for the open menu. The menu's loop reads every message of the overlay
+// thread, so they go to the overlay window, which outlives each menu window.
+void pressKeys(HWND overlay, std::initializer_list<WPARAM> keys)
+{
+    for (const WPARAM key : keys) {
+        PostMessageW(overlay, WM_KEYDOWN, key, 0);
+        pause(60ms);
+    }
+}
+
+std::wstring menuText(HMENU menu, UINT position)
+{
+    wchar_t text[96] {};
+    GetMenuStringW(menu, position, text, 96, MF_BYPOSITION);
+    return text;
+}
+
+std::int32_t eventsWithin(std::chrono::milliseconds limit)
+{
+    std::int32_t events = 0;
+    waitFor([&events] { return (events = NetOverlayTakeEvents()) != 0; }, limit);
+    return events;
+}
+
+// Ends the window and its thread however a test left them.
+void closeOverlay()
+{
+    NetOverlayHide();
+    waitFor([] { return NetOverlayIsRunning() == 0; }, 3s);
+    NetOverlayHide();
+}
+
+// The meter's state belongs to the process and outlives every window, so the
+// first two cases, which see it fresh (no position, no show yet), come first;
+// GoogleTest runs the cases of a file in order.
+class OverlayWindow : public ::testing::Test {
+protected:
+    static void SetUpTestSuite()
+    {
+        // The program is per-monitor aware, so the library sees real pixels as it will there.
+        SetProcessDpiAwarenessContext(DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE_V2);
+        CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+        provideSegoeUiUnderWine();
+        warmUpDirect2D();
+
+        // Stands in for the program's main window, and gives the screenshots a light desktop behind the meter.
+        WNDCLASSW windowClass {};
+        windowClass.lpfnWndProc = DefWindowProcW;
+        windowClass.hInstance = GetModuleHandleW(nullptr);
+        windowClass.hbrBackground = CreateSolidBrush(RGB(0xE2, 0xE8, 0xF0));
+        windowClass.lpszClassName = L"BrenvikOverlayTestMain";
+        RegisterClassW(&windowClass);
+        const RECT area = workArea();
+        s_main = CreateWindowExW(0, windowClass.lpszClassName, L"Brenvik", WS_OVERLAPPEDWINDOW | WS_VISIBLE, area.right - 700,
+            area.bottom - 400, 700, 400, nullptr, nullptr, windowClass.hInstance, nullptr);
+        UpdateWindow(s_main);
+        NetOverlaySetMainWindow(s_main);
+    }
+
+    static void TearDownTestSuite()
+    {
+        NetOverlaySetMainWindow(nullptr);
+        DestroyWindow(s_main);
+    }
+
+    void TearDown() override { closeOverlay(); }
+
+    // Shows the meter and answers its window.
+    static HWND showWindow(std::int32_t hasPosition = 0, std::int32_t x = 0, std::int32_t y = 0)
+    {
+        const char* display = std::getenv("DISPLAY");
+        const auto before = Clock::now();
+        EXPECT_EQ(show(hasPosition, x, y), 1) << "no window; DISPLAY is " << (display != nullptr ? display : "not set");
+        const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - before);
+        std::printf("the window was there after %lld ms\n", static_cast<long long>(took.count()));
+        return overlayWindow();
+    }
+
+    static inline HWND s_main = nullptr;
+};
+
+TEST_F(OverlayWindow, BeforeAnyShowThereIsNothingToReport)
+{
+    EXPECT_EQ(NetOverlayIsRunning(), 0);
+    std::int32_t x = -7;
+    std::int32_t y = -7;
+    EXPECT_EQ(NetOverlayGetPosition(&x, &y), 0);
+    EXPECT_EQ(x, -7);
+    EXPECT_EQ(y, -7);
+    EXPECT_EQ(NetOverlayGetOpacity(), 92);
+    EXPECT_EQ(NetOverlayTakeEvents(), 0);
+    const auto before = Clock::now();
+    NetOverlayHide();
+    EXPECT_LT(Clock::now() - before, 100ms) << "nothing to wait for";
+}
+
+TEST_F(OverlayWindow, ShowsTheRatesAndTheGraphInBothDirectionsAndHides)
+{
+    setStrings(kEnglish, false);
+    HWND window = showWindow();
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(NetOverlayIsRunning(), 1);
+
+    DWORD process = 0;
+    EXPECT_NE(GetWindowThreadProcessId(window, &process), GetCurrentThreadId()) << "the window has a thread of its own";
+    EXPECT_EQ(process, GetCurrentProcessId());
+    const LONG_PTR exStyle = GetWindowLongPtrW(window, GWL_EXSTYLE);
+    for (const LONG_PTR style :
+        std::initializer_list<LONG_PTR> { WS_EX_NOACTIVATE, WS_EX_LAYERED, WS_EX_TOOLWINDOW, WS_EX_TOPMOST }) {
+        EXPECT_EQ(exStyle & style, style) << std::hex << style;
+    }
+    EXPECT_EQ(GetWindowLongPtrW(window, GWL_STYLE) & WS_POPUP, WS_POPUP);
+    EXPECT_EQ(windowText(window), asWide(kEnglish[4]));
+    EXPECT_TRUE(IsWindowVisible(window));
+    EXPECT_NE(GetForegroundWindow(), window) << "the meter never takes the focus";
+
+    // 224 x 72 layout units at the window's scale, 10 pixels in from the bottom-right of the work area.
+    const UINT dpi = GetDpiForWindow(window);
+    const auto width = static_cast<LONG>(std::lround(dpi / 96.0f * 224));
+    const auto height = static_cast<LONG>(std::lround(dpi / 96.0f * 72));
+    const RECT area = workArea();
+    const RECT placed = rectOf(window);
+    EXPECT_EQ(placed.right - placed.left, width);
+    EXPECT_EQ(placed.bottom - placed.top, height);
+    EXPECT_EQ(placed.right, area.right - 1 - 10);
+    EXPECT_EQ(placed.bottom, area.bottom - 1 - 10);
+
+    feedTicks(30);
+    const Screenshot ltr = settledCapture(window, L"overlay_ltr.png");
+    ASSERT_FALSE(ltr.pixels.empty());
+    EXPECT_TRUE(accentNear(ltr, 94.5f, 24.5f, isDownloadAccent)) << "download arrow on the left";
+    EXPECT_TRUE(accentNear(ltr, 200.5f, 24.5f, isUploadAccent)) << "upload arrow on the right";
+    EXPECT_GT(ltr.count(12, 11, 82, 37, isBrightText), 40) << "the download rate is drawn";
+    EXPECT_GT(ltr.count(118, 11, 188, 37, isBrightText), 40) << "the upload rate is drawn";
+    EXPECT_GT(ltr.count(18, 43, 206, 60, isDownloadAccent), 40) << "the download series is drawn";
+
+    std::int32_t x = 0;
+    std::int32_t y = 0;
+    ASSERT_EQ(NetOverlayGetPosition(&x, &y), 1);
+    EXPECT_EQ(x, placed.left);
+    EXPECT_EQ(y, placed.top);
+    EXPECT_EQ(NetOverlayGetOpacity(), 92);
+    EXPECT_EQ(NetOverlayTakeEvents(), 0) << "nobody touched the window";
+
+    setStrings(kArabic, true);
+    EXPECT_EQ(windowText(window), asWide(kArabic[4]));
+    const Screenshot rtl = settledCapture(window, L"overlay_rtl.png");
+    ASSERT_FALSE(rtl.pixels.empty());
+    EXPECT_TRUE(accentNear(rtl, 200.5f, 24.5f, isDownloadAccent)) << "download arrow on the right";
+    EXPECT_TRUE(accentNear(rtl, 94.5f, 24.5f, isUploadAccent)) << "upload arrow on the left";
+
+    NetOverlayUpdate(u"", u"", u"غير متصل", 0, 0, 0);
+    const Screenshot status = settledCapture(window, L"overlay_status.png");
+    ASSERT_FALSE(status.pixels.empty());
+    EXPECT_FALSE(accentNear(status, 200.5f, 24.5f, isDownloadAccent)) << "the status line replaces the cells";
+    EXPECT_FALSE(accentNear(status, 94.5f, 24.5f, isUploadAccent));
+    EXPECT_GT(status.count(60, 11, 164, 37, isDimText), 30) << "the status line is drawn";
+    EXPECT_GT(status.count(18, 43, 206, 60, isDownloadAccent), 40) << "the graph stays";
+
+    // Without updates the one-second timer redraws, and after 3.5 s the rates give way to a dash.
+    NetOverlayUpdate(u"12.3 Mbps", u"1.4 Mbps", u"", 0, 0, 0);
+    pause(400ms);
+    EXPECT_GT(capture(window).count(118, 11, 160, 37, isBrightText), 40) << "the fresh download rate is shown";
+    const bool dashed = waitFor([window] { return capture(window).count(118, 11, 160, 37, isBrightText) == 0; }, 6s);
+    EXPECT_TRUE(dashed) << "stale rates are replaced";
+    settledCapture(window, L"overlay_stale.png");
+
+    const auto before = Clock::now();
+    NetOverlayHide();
+    const auto took = Clock::now() - before;
+    EXPECT_LT(took, 2s);
+    EXPECT_EQ(NetOverlayIsRunning(), 0);
+    EXPECT_EQ(overlayWindow(), nullptr);
+    x = y = 0;
+    ASSERT_EQ(NetOverlayGetPosition(&x, &y), 1) << "the position the window had when it closed";
+    EXPECT_EQ(x, placed.left);
+    EXPECT_EQ(y, placed.top);
+}
+
+TEST_F(OverlayWindow, MenuChoicesBecomeEventsForTheCaller)
+{
+    setStrings(kEnglish, false);
+    HWND window = showWindow();
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(NetOverlayTakeEvents(), 0);
+
+    HWND menuWindow = openWithRightClick(window);
+    ASSERT_NE(menuWindow, nullptr) << "a right click opens the menu";
+    HMENU menu = reinterpret_cast<HMENU>(SendMessageW(menuWindow, MN_GETHMENU, 0, 0));
+    ASSERT_NE(menu, nullptr);
+    ASSERT_EQ(GetMenuItemCount(menu), 5);
+    EXPECT_EQ(menuText(menu, 0), asWide(kEnglish[0]));
+    EXPECT_EQ(GetMenuItemID(menu, 0), 1u);
+    EXPECT_EQ(menuText(menu, 1), asWide(kEnglish[1]));
+    EXPECT_EQ(GetMenuItemID(menu, 1), 2u);
+    EXPECT_EQ(menuText(menu, 2), asWide(kEnglish[2]));
+    EXPECT_EQ(GetMenuState(menu, 3, MF_BYPOSITION) & MF_SEPARATOR, static_cast<UINT>(MF_SEPARATOR));
+    EXPECT_EQ(menuText(menu, 4), asWide(kEnglish[3]));
+    EXPECT_EQ(GetMenuItemID(menu, 4), 3u);
+    HMENU opacity = GetSubMenu(menu, 2);
+    ASSERT_NE(opacity, nullptr);
+    ASSERT_EQ(GetMenuItemCount(opacity), 5);
+    const wchar_t* labels[] = { L"100%", L"90%", L"80%", L"70%", L"60%" };
+    for (UINT i = 0; i < 5; ++i) {
+        EXPECT_EQ(menuText(opacity, i), labels[i]);
+        EXPECT_EQ(GetMenuItemID(opacity, static_cast<int>(i)), 200u - 10 * i);
+        EXPECT_EQ(GetMenuState(opacity, i, MF_BYPOSITION) & MF_CHECKED, 0u) << "92 % is none of them";
+    }
+
+    // From the first item down to the opacity item, into its submenu, down to 70 %.
+    pressKeys(window, { VK_HOME, VK_DOWN, VK_DOWN, VK_RIGHT, VK_DOWN, VK_DOWN, VK_DOWN, VK_RETURN });
+    EXPECT_EQ(eventsWithin(3s), NET_OVERLAY_OPACITY_CHOSEN);
+    EXPECT_EQ(NetOverlayGetOpacity(), 70);
+    EXPECT_EQ(NetOverlayTakeEvents(), 0);
+
+    menuWindow = openWithRightClick(window);
+    ASSERT_NE(menuWindow, nullptr);
+    menu = reinterpret_cast<HMENU>(SendMessageW(menuWindow, MN_GETHMENU, 0, 0));
+    ASSERT_NE(menu, nullptr);
+    EXPECT_EQ(GetMenuState(GetSubMenu(menu, 2), 170, MF_BYCOMMAND) & MF_CHECKED, static_cast<UINT>(MF_CHECKED))
+        << "the chosen opacity is marked";
+    pressKeys(window, { VK_HOME, VK_DOWN, VK_RETURN });
+    EXPECT_EQ(eventsWithin(3s), NET_OVERLAY_UNIT_SWITCH_CHOSEN);
+    EXPECT_TRUE(NetOverlayIsRunning());
+
+    menuWindow = openWithMenuKey(window);
+    ASSERT_NE(menuWindow, nullptr) << "the menu key opens the same menu";
+    EXPECT_EQ(GetMenuItemCount(reinterpret_cast<HMENU>(SendMessageW(menuWindow, MN_GETHMENU, 0, 0))), 5);
+    pressKeys(window, { VK_ESCAPE });
+    EXPECT_TRUE(waitFor([] { return openMenu() == nullptr; }, 3s));
+    EXPECT_EQ(eventsWithin(300ms), 0) << "a dismissed menu changes nothing";
+
+    // The last item hides the meter: the window closes itself and says so.
+    menuWindow = openWithRightClick(window);
+    ASSERT_NE(menuWindow, nullptr);
+    pressKeys(window, { VK_END, VK_RETURN });
+    EXPECT_TRUE(waitFor([] { return NetOverlayIsRunning() == 0; }, 3s));
+    EXPECT_EQ(NetOverlayTakeEvents(), NET_OVERLAY_HIDE_CHOSEN);
+    EXPECT_EQ(overlayWindow(), nullptr);
+
+    // Once the thread has ended, the next show forgets it and opens a new window; 0 keeps the opacity.
+    EXPECT_TRUE(waitFor([] { return show(0, 0, 0, 0) == 1; }, 3s));
+    EXPECT_EQ(NetOverlayIsRunning(), 1);
+    EXPECT_EQ(NetOverlayGetOpacity(), 70) << "the opacity carries over";
+}
+
+TEST_F(OverlayWindow, DraggingIsKeptOnScreenAndReportedWhenItEnds)
+{
+    HWND window = showWindow();
+    ASSERT_NE(window, nullptr);
+    const RECT area = workArea();
+    const RECT placed = rectOf(window);
+    const LONG width = placed.right - placed.left;
+    const LONG height = placed.bottom - placed.top;
+
+    // What the system's move loop proposes while the user drags past the right and top edges.
+    RECT proposed { area.right - 50, area.top - 30, area.right - 50 + width, area.top - 30 + height };
+    EXPECT_EQ(SendMessageW(window, WM_MOVING, WMSZ_TOPLEFT, reinterpret_cast<LPARAM>(&proposed)), TRUE);
+    EXPECT_EQ(proposed.left, area.right - width);
+    EXPECT_EQ(proposed.top, area.top);
+    EXPECT_EQ(proposed.right - proposed.left, width);
+    EXPECT_EQ(NetOverlayTakeEvents(), 0) << "nothing is reported while dragging";
+
+    SetWindowPos(window, nullptr, area.left + 140, area.top + 90, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    SendMessageW(window, WM_EXITSIZEMOVE, 0, 0);
+    EXPECT_EQ(NetOverlayTakeEvents(), NET_OVERLAY_MOVED);
+    std::int32_t x = 0;
+    std::int32_t y = 0;
+    ASSERT_EQ(NetOverlayGetPosition(&x, &y), 1);
+    EXPECT_EQ(x, area.left + 140);
+    EXPECT_EQ(y, area.top + 90);
+    EXPECT_EQ(SendMessageW(window, WM_NCHITTEST, 0, MAKELPARAM(area.left + 150, area.top + 100)), HTCAPTION)
+        << "the whole window is a drag handle";
+}
+
+TEST_F(OverlayWindow, ADoubleClickBringsTheMainWindowBack)
+{
+    HWND window = showWindow();
+    ASSERT_NE(window, nullptr);
+    ShowWindow(s_main, SW_MINIMIZE);
+    ASSERT_TRUE(waitFor([] { return IsIconic(s_main) != FALSE; }, 2s));
+    const RECT placed = rectOf(window);
+    PostMessageW(window, WM_NCLBUTTONDBLCLK, HTCAPTION, MAKELPARAM(placed.left + 5, placed.top + 5));
+    EXPECT_TRUE(waitFor([] { return IsIconic(s_main) == FALSE && IsWindowVisible(s_main); }, 3s));
+}
+
+TEST_F(OverlayWindow, ASuppressedWindowExistsButStaysHidden)
+{
+    NetOverlaySetSuppressed(1);
+    HWND window = showWindow();
+    ASSERT_NE(window, nullptr);
+    EXPECT_EQ(NetOverlayIsRunning(), 1);
+    EXPECT_FALSE(IsWindowVisible(window)) << "created hidden";
+
+    NetOverlaySetSuppressed(0);
+    EXPECT_TRUE(waitFor([window] { return IsWindowVisible(window) != FALSE; }, 2s));
+    NetOverlaySetSuppressed(1);
+    EXPECT_TRUE(waitFor([window] { return IsWindowVisible(window) == FALSE; }, 2s));
+    EXPECT_EQ(NetOverlayIsRunning(), 1);
+    NetOverlaySetSuppressed(0);
+    EXPECT_TRUE(waitFor([window] { return IsWindowVisible(window) != FALSE; }, 2s));
+}
+
+TEST_F(OverlayWindow, AStoredPositionOffScreenIsBroughtBackAndASecondShowKeepsThePlace)
+{
+    const RECT area = workArea();
+    HWND window = showWindow(1, area.right + 500, area.top - 40);
+    ASSERT_NE(window, nullptr);
+    const RECT placed = rectOf(window);
+    EXPECT_EQ(placed.right, area.right) << "its right edge meets the work area's";
+    EXPECT_EQ(placed.top, area.top);
+
+    SendMessageW(window, WM_EXITSIZEMOVE, 0, 0);
+    const std::int32_t opacity = NetOverlayGetOpacity();
+    const auto before = Clock::now();
+    EXPECT_EQ(show(1, area.left + 10, area.top + 10, 29), 1);
+    EXPECT_LT(Clock::now() - before, 500ms) << "an existing window is only repainted";
+    EXPECT_EQ(NetOverlayTakeEvents(), 0) << "a show clears pending events";
+    EXPECT_EQ(NetOverlayGetOpacity(), opacity) << "29 % is not taken";
+    EXPECT_EQ(rectOf(window).left, placed.left) << "an existing window is not moved";
+    EXPECT_EQ(overlayWindow(), window);
+
+    EXPECT_EQ(show(0, 0, 0, 100), 1);
+    EXPECT_EQ(NetOverlayGetOpacity(), 100);
+    EXPECT_EQ(show(0, 0, 0, 30), 1);
+    EXPECT_EQ(NetOverlayGetOpacity(), 30);
+}
+
+} // namespace

@@ -59,6 +59,8 @@ struct ProcessGroups {
     std::optional<CpuInfoBindings> cpuInfo;
     bool netCountersBound = false;
     native::ReadNetInterfaceCountersFn netCounters = nullptr;
+    bool overlayBound = false;
+    std::optional<NetOverlayBindings> overlay;
 };
 
 ProcessGroups& processGroups()
@@ -74,6 +76,8 @@ void forgetProcessGroups()
     groups.cpuInfo.reset();
     groups.netCountersBound = false;
     groups.netCounters = nullptr;
+    groups.overlayBound = false;
+    groups.overlay.reset();
 }
 
 // Looks one export up into `slot`; false when the library lacks it.
@@ -186,6 +190,31 @@ std::optional<NvmeBindings> NvmeBindings::bind(const NativeLibrary* library)
         return std::nullopt;
     }
     return b;
+}
+
+std::optional<NetOverlayBindings> NetOverlayBindings::bind(const NativeLibrary* library)
+{
+    NetOverlayBindings b;
+    if (library == nullptr || !lookUp(*library, "NetOverlayShow", b.show) || !lookUp(*library, "NetOverlayHide", b.hide)
+        || !lookUp(*library, "NetOverlayUpdate", b.update) || !lookUp(*library, "NetOverlayTakeEvents", b.takeEvents)
+        || !lookUp(*library, "NetOverlayGetPosition", b.position) || !lookUp(*library, "NetOverlayGetOpacity", b.opacity)
+        || !lookUp(*library, "NetOverlaySetSuppressed", b.setSuppressed)
+        || !lookUp(*library, "NetOverlaySetStrings", b.setStrings)
+        || !lookUp(*library, "NetOverlaySetMainWindow", b.setMainWindow)) {
+        return std::nullopt;
+    }
+    return b;
+}
+
+std::optional<NetOverlayBindings> NetOverlayBindings::instance()
+{
+    ProcessGroups& groups = processGroups();
+    const std::lock_guard lock(groups.mutex);
+    if (!groups.overlayBound) {
+        groups.overlayBound = true;
+        groups.overlay = bind(nativeLibrary());
+    }
+    return groups.overlay;
 }
 
 std::optional<CpuInfoBindings> bindCpuInfoNative()

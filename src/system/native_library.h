@@ -36,7 +36,28 @@ using DellFanQueryFn = std::int32_t (*)(std::int32_t kind, std::int32_t fan, std
 using DellFanCloseFn = void (*)();
 using NvmeReadHealthLogFn = std::int32_t (*)(std::int32_t disk, std::uint8_t* buffer, std::int32_t size, std::int32_t* lastError);
 using ReadNetInterfaceCountersFn = std::int32_t (*)(NetInterfaceCounters* records, std::int32_t capacity);
+using NetOverlayShowFn = std::int32_t (*)(std::int32_t hasPosition, std::int32_t x, std::int32_t y, std::int32_t opacity,
+    std::uint32_t downloadColor, std::uint32_t uploadColor, std::uint32_t backgroundColor, std::uint32_t textColor,
+    std::uint32_t dimTextColor);
+using NetOverlayHideFn = void (*)();
+using NetOverlayUpdateFn = void (*)(const char16_t* downloadText, const char16_t* uploadText, const char16_t* statusText,
+    double downloadRate, double uploadRate, std::int32_t pushSample);
+using NetOverlayTakeEventsFn = std::int32_t (*)();
+using NetOverlayGetPositionFn = std::int32_t (*)(std::int32_t* x, std::int32_t* y);
+using NetOverlayGetOpacityFn = std::int32_t (*)();
+using NetOverlaySetSuppressedFn = void (*)(std::int32_t suppressed);
+using NetOverlaySetStringsFn = void (*)(const char16_t* openText, const char16_t* switchUnitText, const char16_t* opacityText,
+    const char16_t* hideText, const char16_t* title, std::int32_t rightToLeft);
+using NetOverlaySetMainWindowFn = void (*)(void* mainWindow);
 } // namespace native
+
+// Bits of NetOverlayBindings::takeEvents: what the user did in the meter's window.
+enum class OverlayEvent : std::int32_t {
+    hideChosen = 1,
+    unitSwitchChosen = 2,
+    moved = 4,
+    opacityChosen = 8,
+};
 
 // A loaded library's exports, looked up by name.
 class NativeLibrary {
@@ -131,6 +152,26 @@ struct NvmeBindings {
     native::NvmeReadHealthLogFn readHealthLog = nullptr;
 
     static std::optional<NvmeBindings> bind(const NativeLibrary* library);
+};
+
+// The floating meter's window, process-wide through instance(). The program
+// names its main window (the HWND of its top-level widget) with setMainWindow,
+// so that the meter's "open" item can bring it back. NetOverlayIsRunning is
+// not bound: the program learns of a closed window from the hide event.
+struct NetOverlayBindings {
+    native::NetOverlayShowFn show = nullptr;
+    native::NetOverlayHideFn hide = nullptr;
+    native::NetOverlayUpdateFn update = nullptr;
+    native::NetOverlayTakeEventsFn takeEvents = nullptr;
+    native::NetOverlayGetPositionFn position = nullptr;
+    native::NetOverlayGetOpacityFn opacity = nullptr;
+    native::NetOverlaySetSuppressedFn setSuppressed = nullptr;
+    native::NetOverlaySetStringsFn setStrings = nullptr;
+    native::NetOverlaySetMainWindowFn setMainWindow = nullptr;
+
+    static std::optional<NetOverlayBindings> bind(const NativeLibrary* library);
+    // The group of the process; the first call's outcome, bound or not, stands for the run.
+    static std::optional<NetOverlayBindings> instance();
 };
 
 // The CPU identity group of the process. A lookup that failed is tried again

@@ -26,6 +26,19 @@ static_assert(std::is_same_v<native::DellFanOpenFn, decltype(&::DellFanOpen)>);
 static_assert(std::is_same_v<native::DellFanQueryFn, decltype(&::DellFanQuery)>);
 static_assert(std::is_same_v<native::DellFanCloseFn, decltype(&::DellFanClose)>);
 static_assert(std::is_same_v<native::NvmeReadHealthLogFn, decltype(&::NvmeReadHealthLog)>);
+static_assert(std::is_same_v<native::NetOverlayShowFn, decltype(&::NetOverlayShow)>);
+static_assert(std::is_same_v<native::NetOverlayHideFn, decltype(&::NetOverlayHide)>);
+static_assert(std::is_same_v<native::NetOverlayUpdateFn, decltype(&::NetOverlayUpdate)>);
+static_assert(std::is_same_v<native::NetOverlayTakeEventsFn, decltype(&::NetOverlayTakeEvents)>);
+static_assert(std::is_same_v<native::NetOverlayGetPositionFn, decltype(&::NetOverlayGetPosition)>);
+static_assert(std::is_same_v<native::NetOverlayGetOpacityFn, decltype(&::NetOverlayGetOpacity)>);
+static_assert(std::is_same_v<native::NetOverlaySetSuppressedFn, decltype(&::NetOverlaySetSuppressed)>);
+static_assert(std::is_same_v<native::NetOverlaySetStringsFn, decltype(&::NetOverlaySetStrings)>);
+static_assert(std::is_same_v<native::NetOverlaySetMainWindowFn, decltype(&::NetOverlaySetMainWindow)>);
+static_assert(static_cast<int>(OverlayEvent::hideChosen) == NET_OVERLAY_HIDE_CHOSEN);
+static_assert(static_cast<int>(OverlayEvent::unitSwitchChosen) == NET_OVERLAY_UNIT_SWITCH_CHOSEN);
+static_assert(static_cast<int>(OverlayEvent::moved) == NET_OVERLAY_MOVED);
+static_assert(static_cast<int>(OverlayEvent::opacityChosen) == NET_OVERLAY_OPACITY_CHOSEN);
 static_assert(sizeof(brenvik::NetInterfaceCounters) == sizeof(::NetInterfaceCounters));
 static_assert(offsetof(brenvik::NetInterfaceCounters, bytesReceived) == offsetof(::NetInterfaceCounters, bytesReceived));
 static_assert(offsetof(brenvik::NetInterfaceCounters, bytesSent) == offsetof(::NetInterfaceCounters, bytesSent));
@@ -76,8 +89,41 @@ std::int32_t otherCounters(NetInterfaceCounters*, std::int32_t)
     return 2;
 }
 
+std::int32_t fakeShow(std::int32_t, std::int32_t, std::int32_t, std::int32_t, std::uint32_t, std::uint32_t, std::uint32_t,
+    std::uint32_t, std::uint32_t)
+{
+    return 1;
+}
+void fakeUpdate(const char16_t*, const char16_t*, const char16_t*, double, double, std::int32_t) { }
+std::int32_t fakePosition(std::int32_t*, std::int32_t*)
+{
+    return 0;
+}
+void fakeSetSuppressed(std::int32_t) { }
+void fakeSetStrings(const char16_t*, const char16_t*, const char16_t*, const char16_t*, const char16_t*, std::int32_t) { }
+void fakeSetMainWindow(void*) { }
+
+const std::vector<std::string> kOverlayExports
+    = { "NetOverlayShow", "NetOverlayHide", "NetOverlayUpdate", "NetOverlayTakeEvents", "NetOverlayGetPosition",
+          "NetOverlayGetOpacity", "NetOverlaySetSuppressed", "NetOverlaySetStrings", "NetOverlaySetMainWindow" };
+
+void addOverlay(NativeFunctionTable& table)
+{
+    table.add("NetOverlayShow", fakeShow)
+        .add("NetOverlayHide", fakeClose)
+        .add("NetOverlayUpdate", fakeUpdate)
+        .add("NetOverlayTakeEvents", answerOne)
+        .add("NetOverlayGetPosition", fakePosition)
+        .add("NetOverlayGetOpacity", answerOne)
+        .add("NetOverlaySetSuppressed", fakeSetSuppressed)
+        .add("NetOverlaySetStrings", fakeSetStrings)
+        .add("NetOverlaySetMainWindow", fakeSetMainWindow);
+}
+
+// Every export the program binds; NetOverlayIsRunning is left out on purpose.
 void addAll(NativeFunctionTable& table)
 {
+    addOverlay(table);
     table.add("GetCpuBrandStringRaw", fakeBrand)
         .add("IsHypervisorPresentRaw", answerOne)
         .add("CpuTempIsSupportedCpu", answerOne)
@@ -172,6 +218,7 @@ TEST(NativeBindings, OffWindowsThereIsNoLibraryAndEveryGroupIsAbsent)
     EXPECT_EQ(nativeLibrary(), nullptr);
     EXPECT_FALSE(bindCpuInfoNative());
     EXPECT_EQ(bindNetCounters(), nullptr);
+    EXPECT_FALSE(NetOverlayBindings::instance());
     EXPECT_FALSE(CpuTempBindings::bind(nativeLibrary()));
     EXPECT_FALSE(DellFanBindings::bind(nativeLibrary()));
     EXPECT_FALSE(NvmeBindings::bind(nativeLibrary()));
@@ -198,30 +245,45 @@ TEST(NativeBindings, ACompleteTableBindsEveryGroup)
     EXPECT_EQ(identity->hypervisorPresent, &answerOne);
     ASSERT_TRUE(NvmeBindings::bind(&table));
     EXPECT_EQ(NvmeBindings::bind(&table)->readHealthLog, &fakeNvme);
+    const auto overlay = NetOverlayBindings::bind(&table);
+    ASSERT_TRUE(overlay) << "bound without NetOverlayIsRunning";
+    EXPECT_EQ(overlay->show, &fakeShow);
+    EXPECT_EQ(overlay->hide, &fakeClose);
+    EXPECT_EQ(overlay->update, &fakeUpdate);
+    EXPECT_EQ(overlay->takeEvents, &answerOne);
+    EXPECT_EQ(overlay->position, &fakePosition);
+    EXPECT_EQ(overlay->opacity, &answerOne);
+    EXPECT_EQ(overlay->setSuppressed, &fakeSetSuppressed);
+    EXPECT_EQ(overlay->setStrings, &fakeSetStrings);
+    EXPECT_EQ(overlay->setMainWindow, &fakeSetMainWindow);
 }
 
 TEST(NativeBindings, AMissingExportDisablesItsWholeGroupOnly)
 {
     struct Case {
-        const char* missing;
+        std::string missing;
         bool temperature;
         bool fans;
         bool identity;
         bool nvme;
+        bool overlay;
     };
-    const Case cases[] = {
-        { "CpuTempIsSupportedCpu", false, true, true, true },
-        { "CpuTempRead", false, true, true, true },
-        { "CpuTempClose", false, true, true, true },
-        { "CpuTempOpen", false, true, true, true },
-        { "DellFanQuery", true, false, true, true },
-        { "DellFanClose", true, false, true, true },
-        { "DellFanOpen", true, false, true, true },
-        { "GetCpuBrandStringRaw", true, true, false, true },
-        { "IsHypervisorPresentRaw", true, true, false, true },
-        { "NvmeReadHealthLog", true, true, true, false },
-        { "ReadNetInterfaceCounters", true, true, true, true },
+    std::vector<Case> cases = {
+        { "CpuTempIsSupportedCpu", false, true, true, true, true },
+        { "CpuTempRead", false, true, true, true, true },
+        { "CpuTempClose", false, true, true, true, true },
+        { "CpuTempOpen", false, true, true, true, true },
+        { "DellFanQuery", true, false, true, true, true },
+        { "DellFanClose", true, false, true, true, true },
+        { "DellFanOpen", true, false, true, true, true },
+        { "GetCpuBrandStringRaw", true, true, false, true, true },
+        { "IsHypervisorPresentRaw", true, true, false, true, true },
+        { "NvmeReadHealthLog", true, true, true, false, true },
+        { "ReadNetInterfaceCounters", true, true, true, true, true },
     };
+    for (const std::string& name : kOverlayExports) {
+        cases.push_back({ name, true, true, true, true, false });
+    }
     for (const Case& c : cases) {
         SCOPED_TRACE(c.missing);
         const TableWithout table(c.missing);
@@ -229,6 +291,7 @@ TEST(NativeBindings, AMissingExportDisablesItsWholeGroupOnly)
         EXPECT_EQ(DellFanBindings::bind(&table).has_value(), c.fans);
         EXPECT_EQ(CpuInfoBindings::bind(&table).has_value(), c.identity);
         EXPECT_EQ(NvmeBindings::bind(&table).has_value(), c.nvme);
+        EXPECT_EQ(NetOverlayBindings::bind(&table).has_value(), c.overlay);
     }
 }
 
@@ -250,6 +313,34 @@ TEST(NativeBindings, ExportsAreLookedUpInOrderAndTheFirstGapEndsTheAttempt)
     RecordingLibrary none;
     EXPECT_FALSE(DellFanBindings::bind(&none));
     EXPECT_EQ(none.lookups, std::vector<std::string> { "DellFanQuery" });
+
+    complete.lookups.clear();
+    ASSERT_TRUE(NetOverlayBindings::bind(&complete));
+    EXPECT_EQ(complete.lookups, kOverlayExports) << "NetOverlayIsRunning is never asked for";
+    const TableWithout gap("NetOverlayUpdate");
+    EXPECT_FALSE(NetOverlayBindings::bind(&gap));
+}
+
+TEST(NativeBindings, TheOverlayGroupBindsOnceForTheRunFoundOrNot)
+{
+    NativeFunctionTable table;
+    addOverlay(table);
+    {
+        const NativeLibraryOverride library(&table);
+        const auto bound = NetOverlayBindings::instance();
+        ASSERT_TRUE(bound);
+        EXPECT_EQ(bound->show, &fakeShow);
+        table.add("NetOverlayShow", answerOne);
+        EXPECT_EQ(NetOverlayBindings::instance()->show, &fakeShow) << "bound once";
+    }
+    RecordingLibrary partial;
+    partial.add("NetOverlayShow", fakeShow);
+    const NativeLibraryOverride library(&partial);
+    EXPECT_FALSE(NetOverlayBindings::instance());
+    addOverlay(partial);
+    const std::size_t lookups = partial.lookups.size();
+    EXPECT_FALSE(NetOverlayBindings::instance()) << "a missing export stays missing for the run";
+    EXPECT_EQ(partial.lookups.size(), lookups);
 }
 
 TEST(NativeBindings, TheCounterFunctionBindsOnceForTheRunFoundOrNot)

@@ -33,10 +33,14 @@ light_flags="-O1 -g1"
 
 # The native library's window tests draw on an X display under Wine. Without
 # one, a virtual display is started for them (it tells its number once ready)
-# and stopped afterwards.
+# and stopped afterwards; without Xvfb those tests are skipped.
 xvfb_pid=
 start_virtual_display() {
     [ -n "${DISPLAY:-}" ] && return
+    if ! command -v Xvfb >/dev/null; then
+        echo "Xvfb is not installed: the overlay window tests are skipped" >&2
+        return
+    fi
     local ready
     ready=$(mktemp)
     Xvfb -displayfd 3 -screen 0 1920x1080x24 -nolisten tcp 3>"$ready" >/dev/null 2>&1 </dev/null &
@@ -48,9 +52,9 @@ start_virtual_display() {
     if [ -s "$ready" ]; then
         export DISPLAY=":$(head -n1 "$ready")"
     else
-        echo "no virtual display: the window tests will fail" >&2
         kill "$xvfb_pid" 2>/dev/null
         xvfb_pid=
+        record "Virtual display (Xvfb did not start)" 1
     fi
     rm -f "$ready"
 }

@@ -445,6 +445,10 @@ class OverlayWindow : public ::testing::Test {
 protected:
     static void SetUpTestSuite()
     {
+        s_display = std::getenv("DISPLAY");
+        if (s_display == nullptr) {
+            return;
+        }
         // The program is per-monitor aware, so the library sees real pixels as it will there.
         SetProcessDpiAwarenessContext(DPI_AWARENESS_CONTEXT_PER_MONITOR_AWARE_V2);
         CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
@@ -467,23 +471,38 @@ protected:
 
     static void TearDownTestSuite()
     {
-        NetOverlaySetMainWindow(nullptr);
-        DestroyWindow(s_main);
+        if (s_main != nullptr) {
+            NetOverlaySetMainWindow(nullptr);
+            DestroyWindow(s_main);
+        }
     }
 
-    void TearDown() override { closeOverlay(); }
+    // Wine draws its windows on an X display; without one there is nothing to look at.
+    void SetUp() override
+    {
+        if (s_display == nullptr) {
+            GTEST_SKIP() << "no X display (DISPLAY is not set): install Xvfb, from which scripts/test.sh starts a virtual one";
+        }
+    }
+
+    void TearDown() override
+    {
+        if (s_display != nullptr) {
+            closeOverlay();
+        }
+    }
 
     // Shows the meter and answers its window.
     static HWND showWindow(std::int32_t hasPosition = 0, std::int32_t x = 0, std::int32_t y = 0)
     {
-        const char* display = std::getenv("DISPLAY");
         const auto before = Clock::now();
-        EXPECT_EQ(show(hasPosition, x, y), 1) << "no window; DISPLAY is " << (display != nullptr ? display : "not set");
+        EXPECT_EQ(show(hasPosition, x, y), 1) << "no window on the display " << s_display;
         const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - before);
         std::printf("the window was there after %lld ms\n", static_cast<long long>(took.count()));
         return overlayWindow();
     }
 
+    static inline const char* s_display = nullptr;
     static inline HWND s_main = nullptr;
 };
 
@@ -549,6 +568,13 @@ TEST_F(OverlayWindow, ShowsTheRatesAndTheGraphInBothDirectionsAndHides)
     EXPECT_EQ(y, placed.top);
     EXPECT_EQ(NetOverlayGetOpacity(), 92);
     EXPECT_EQ(NetOverlayTakeEvents(), 0) << "nobody touched the window";
+
+    // Suppressed, the window keeps running unseen until it is let go again.
+    NetOverlaySetSuppressed(1);
+    EXPECT_TRUE(waitFor([window] { return IsWindowVisible(window) == FALSE; }, 2s));
+    EXPECT_EQ(NetOverlayIsRunning(), 1);
+    NetOverlaySetSuppressed(0);
+    EXPECT_TRUE(waitFor([window] { return IsWindowVisible(window) != FALSE; }, 2s));
 
     setStrings(kArabic, true);
     EXPECT_EQ(windowText(window), asWide(kArabic[4]));

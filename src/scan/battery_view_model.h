@@ -1,0 +1,59 @@
+#pragma once
+
+#include "scan/battery_parser.h"
+#include "scan/detail_tile.h"
+
+#include <QColor>
+#include <QString>
+
+#include <optional>
+#include <vector>
+
+namespace brenvik {
+
+class AppLocalizations;
+
+QColor batteryVerdictColor(BatteryVerdict verdict);
+
+// What a health figure means for the customer; the exact value decides.
+QString batteryHealthNote(const AppLocalizations& l, std::optional<double> healthPercent);
+
+// A chip of the battery's identity; the serial number can be selected and copied.
+struct BatteryChip {
+    QString text;
+    bool selectable = false;
+
+    bool operator==(const BatteryChip&) const = default;
+};
+
+// One card of a machine with several batteries.
+struct BatteryPackCard {
+    QString title;
+    QString verdictLabel;
+    QColor verdictColor;
+    std::vector<DetailTile> tiles;
+    QString serial;
+
+    bool operator==(const BatteryPackCard&) const = default;
+};
+
+// The battery page of a machine with a battery.
+struct BatteryDetails {
+    QString verdictLabel;
+    QColor verdictColor;
+    // Health, charge, cycles and time remaining.
+    std::vector<DetailTile> figures;
+    // Only the capacities, voltage and discharge rate that are known.
+    std::vector<DetailTile> capacities;
+    std::vector<BatteryChip> chips;
+    // Filled only with two or more packs.
+    QString packCountMessage;
+    std::vector<BatteryPackCard> packs;
+
+    bool operator==(const BatteryDetails&) const = default;
+};
+
+// None without a battery.
+std::optional<BatteryDetails> batteryDetails(const AppLocalizations& l, const BatteryInfo& battery);
+
+} // namespace brenvik

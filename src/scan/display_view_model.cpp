@@ -1,0 +1,69 @@
+#include "scan/display_view_model.h"
+
+#include "app/app_localizations.h"
+#include "app/formatters.h"
+
+namespace brenvik {
+
+std::vector<DetailTile> adapterTiles(const AppLocalizations& l, const GpuAdapter& adapter)
+{
+    std::vector<DetailTile> tiles;
+    tiles.push_back({l.rowGraphicsCard(), adapter.name.isEmpty() ? l.valueUnknown() : adapter.name, DetailIcon::graphicsCard, {},
+                     adapter.videoProcessor});
+
+    DetailTile memory {l.tileGraphicsMemory(), l.valueUnavailable(), DetailIcon::memory, {}, {}};
+    if (adapter.dedicatedMemoryBytes) {
+        memory.value = formatByteSize(*adapter.dedicatedMemoryBytes, 0);
+        memory.note = l.memoryFromRegistry();
+    } else if (adapter.adapterRamBytes) {
+        memory.value = formatByteSize(*adapter.adapterRamBytes, 0);
+        memory.note = *adapter.adapterRamBytes >= kWmiAdapterRamDoubtful ? l.memoryWmiLimit() : l.memoryFromWmi();
+    }
+    tiles.push_back(memory);
+
+    tiles.push_back({l.tileDriverVersion(), adapter.driverVersion.isEmpty() ? QStringLiteral("-") : adapter.driverVersion,
+                     DetailIcon::driver, {}, {}});
+    if (adapter.width >= 1) {
+        const QString refresh = adapter.refreshRateHz < 1 ? QStringLiteral("?") : QString::number(adapter.refreshRateHz) + QStringLiteral(" Hz");
+        tiles.push_back({l.tileCurrentMode(), adapter.resolutionLabel().value_or(l.valueUnknown()) + QStringLiteral(" @ ") + refresh,
+                         DetailIcon::resolution, {}, {}});
+    }
+    return tiles;
+}
+
+std::vector<DetailTile> panelTiles(const AppLocalizations& l, const MonitorPanel& panel)
+{
+    QString name = l.unnamedPanel();
+    if (!panel.friendlyName.isEmpty()) {
+        name = (panel.manufacturer + QLatin1Char(' ') + panel.friendlyName).trimmed();
+    } else if (!panel.manufacturer.isEmpty()) {
+        name = l.unnamedPanelOpen() + panel.manufacturer + QLatin1Char(')');
+    }
+    std::vector<DetailTile> tiles {{l.tileDisplayPanel(), name, DetailIcon::panel, {}, {}}};
+    if (panel.diagonalInches) {
+        tiles.push_back({l.tileDiagonal(), formatFixed(*panel.diagonalInches, 1) + l.unitInches(), DetailIcon::diagonal, {},
+                         panel.serial.isEmpty() ? QString() : l.serialPrefix() + panel.serial});
+    }
+    const QString date = panel.weekOfManufacture >= 1 && panel.yearOfManufacture >= 1
+        ? l.weekPrefix() + QString::number(panel.weekOfManufacture) + QStringLiteral(" / ") + QString::number(panel.yearOfManufacture)
+        : l.valueUnknown();
+    tiles.push_back({l.tileManufactureDate(), date, DetailIcon::calendar, {}, l.manufactureDateNote()});
+    return tiles;
+}
+
+DisplayDetails displayDetails(const AppLocalizations& l, const DisplayInfo& display)
+{
+    DisplayDetails details;
+    for (const GpuAdapter& adapter : display.adapters) {
+        details.adapters.push_back(adapterTiles(l, adapter));
+    }
+    for (const MonitorPanel& panel : display.panels) {
+        details.panels.push_back(panelTiles(l, panel));
+    }
+    if (display.panels.empty()) {
+        details.noPanelsText = l.noInternalPanels();
+    }
+    return details;
+}
+
+} // namespace brenvik

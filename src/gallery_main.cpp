@@ -3,7 +3,8 @@
 // argument, so every screen can be looked at without clicking through it.
 // Besides the routes it renders a page taller than the window once more at its
 // whole height, the shell with the collapsed rail (1199 px wide) and the help
-// sheet of every topic.
+// sheet of every topic. The dashboard and the device pages are rendered once
+// more for every machine profile of the simulated host, after a real scan of it.
 
 #include "app/app_localizations.h"
 #include "app/app_router.h"
@@ -11,6 +12,7 @@
 #include "app/theme_mode.h"
 #include "app/ui/root_app.h"
 #include "app/ui/startup.h"
+#include "scan/quick_scan_notifier.h"
 #include "ui_kit/help_topic.h"
 #include "ui_kit/ui/app_fonts.h"
 #include "ui_kit/ui/help_sheet.h"
@@ -24,6 +26,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <memory>
 
 using namespace brenvik;
 
@@ -75,6 +78,72 @@ bool save(const QPixmap& picture, const QDir& folder, const QString& name)
     return true;
 }
 
+// Saves the window as `name`, and a page taller than the window once more whole.
+bool saveShown(RootApp& root, const QDir& folder, const QString& name, const QString& suffix, int& written)
+{
+    bool ok = save(root.grab(), folder, name + suffix);
+    ++written;
+    if (const int below = hiddenHeightOf(root.currentPage()); below > 0) {
+        root.resize(1280, 820 + below);
+        settle();
+        ok &= save(root.grab(), folder, name + QStringLiteral("-whole") + suffix);
+        ++written;
+        root.resize(1280, 820);
+        settle();
+    }
+    return ok;
+}
+
+// Lets the scan the dashboard started on the simulated machine finish.
+void awaitScan(AppContainer& container)
+{
+    const QuickScanNotifier& scan = container.read(quickScanHolder);
+    QElapsedTimer timer;
+    timer.start();
+    while (scan.state().isLoading() && timer.elapsed() < 60000) {
+        QApplication::processEvents(QEventLoop::AllEvents, 50);
+    }
+    settle();
+}
+
+QString suffixOf(const QString& language, ThemeMode mode)
+{
+    return QLatin1Char('_') + language + (mode == ThemeMode::dark ? QStringLiteral("_dark") : QStringLiteral("_light"));
+}
+
+// The program's window in one language and theme, on a state container of its
+// own, once the scan the dashboard starts has finished.
+struct Window {
+    std::unique_ptr<AppContainer> container;
+    AppRouter router;
+    std::unique_ptr<RootApp> root;
+};
+
+std::unique_ptr<Window> openWindow(const QString& language, ThemeMode mode)
+{
+    applyLocale(language);
+    auto window = std::make_unique<Window>();
+    window->container = makeAppContainer(language);
+    ThemeModeNotifier& theme = window->container->read(themeModeHolder);
+    settle();
+    if (theme.mode() != mode) {
+        theme.toggle();
+    }
+    window->root = std::make_unique<RootApp>(*window->container, window->router, appPages());
+    window->root->resize(1280, 820);
+    // Away from the pointer's resting place, so nothing shows as hovered.
+    window->root->move(200, 200);
+    window->root->show();
+    settle();
+    awaitScan(*window->container);
+    return window;
+}
+
+const QStringList kScanRoutes = {
+    QStringLiteral("/details/system"), QStringLiteral("/details/cpu"),     QStringLiteral("/details/memory"),
+    QStringLiteral("/details/storage"), QStringLiteral("/details/battery"), QStringLiteral("/details/display"),
+};
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -99,21 +168,10 @@ int main(int argc, char** argv)
     bool ok = true;
     for (const QString& language : {QStringLiteral("ar"), QStringLiteral("en")}) {
         for (const ThemeMode mode : {ThemeMode::light, ThemeMode::dark}) {
-            const QString suffix = QLatin1Char('_') + language + (mode == ThemeMode::dark ? QStringLiteral("_dark") : QStringLiteral("_light"));
-            applyLocale(language);
-            std::unique_ptr<AppContainer> container = makeAppContainer(language);
-            ThemeModeNotifier& theme = container->read(themeModeHolder);
-            settle();
-            if (theme.mode() != mode) {
-                theme.toggle();
-            }
-            AppRouter router;
-            RootApp root(*container, router, appPages());
-            root.resize(1280, 820);
-            // Away from the pointer's resting place, so nothing shows as hovered.
-            root.move(200, 200);
-            root.show();
-            settle();
+            const QString suffix = suffixOf(language, mode);
+            const std::unique_ptr<Window> window = openWindow(language, mode);
+            AppRouter& router = window->router;
+            RootApp& root = *window->root;
 
             for (const RouteDef& route : appRoutes()) {
                 router.go(QStringLiteral("/"));
@@ -123,17 +181,7 @@ int main(int argc, char** argv)
                     router.push(locationOf(route));
                 }
                 settle();
-                ok &= save(root.grab(), folder, fileNameOf(route) + suffix);
-                ++written;
-                // A page taller than the window is also shown whole.
-                if (const int below = hiddenHeightOf(root.currentPage()); below > 0) {
-                    root.resize(1280, 820 + below);
-                    settle();
-                    ok &= save(root.grab(), folder, fileNameOf(route) + QStringLiteral("-whole") + suffix);
-                    ++written;
-                    root.resize(1280, 820);
-                    settle();
-                }
+                ok &= saveShown(root, folder, fileNameOf(route), suffix, written);
             }
 
             router.go(QStringLiteral("/"));
@@ -153,6 +201,31 @@ int main(int argc, char** argv)
             }
         }
     }
+    const QByteArray defaultMachine = qgetenv("BRENVIK_SIM_MACHINE");
+    const QStringList machines = QDir(QStringLiteral(BRENVIK_SIM_MACHINES_DIR)).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    for (const QString& machine : machines) {
+        qputenv("BRENVIK_SIM_MACHINE", machine.toUtf8());
+        for (const QString& language : {QStringLiteral("ar"), QStringLiteral("en")}) {
+            for (const ThemeMode mode : {ThemeMode::light, ThemeMode::dark}) {
+                const QString suffix = suffixOf(language, mode);
+                const std::unique_ptr<Window> window = openWindow(language, mode);
+                ok &= saveShown(*window->root, folder, QStringLiteral("dashboard-") + machine, suffix, written);
+                for (const QString& location : kScanRoutes) {
+                    window->router.go(QStringLiteral("/"));
+                    window->router.push(location);
+                    settle();
+                    const QString name = QString(location).mid(1).replace(QLatin1Char('/'), QLatin1Char('-')) + QLatin1Char('-') + machine;
+                    ok &= saveShown(*window->root, folder, name, suffix, written);
+                }
+            }
+        }
+    }
+    if (defaultMachine.isNull()) {
+        qunsetenv("BRENVIK_SIM_MACHINE");
+    } else {
+        qputenv("BRENVIK_SIM_MACHINE", defaultMachine);
+    }
+
     QTextStream(stdout) << written << " pictures in " << folder.absolutePath() << Qt::endl;
     return ok ? 0 : 1;
 }

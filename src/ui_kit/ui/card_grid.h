@@ -26,7 +26,8 @@ public:
     Qt::Orientations expandingDirections() const override { return Qt::Horizontal; }
     void setGeometry(const QRect& rect) override;
 
-    int columnsFor(int width) const;
+    // How many tiles stand side by side at `width`; a grid with another rule overrides it.
+    virtual int columnsFor(int width) const;
 
 private:
     // Lays the tiles out at `rect` when `apply`, and answers the height used.

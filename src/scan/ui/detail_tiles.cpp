@@ -1,0 +1,81 @@
+#include "scan/ui/detail_tiles.h"
+
+#include "ui_kit/ui/value_tile.h"
+
+namespace brenvik {
+
+Icon iconFor(DetailIcon icon)
+{
+    switch (icon) {
+    case DetailIcon::device:
+        return Icon::computer;
+    case DetailIcon::windows:
+        return Icon::desktopWindows;
+    case DetailIcon::timer:
+        return Icon::timer;
+    case DetailIcon::processor:
+        return Icon::memory;
+    case DetailIcon::cores:
+        return Icon::gridView;
+    case DetailIcon::clock:
+        return Icon::speed;
+    case DetailIcon::memory:
+    case DetailIcon::memoryType:
+        return Icon::developerBoard;
+    case DetailIcon::upgrade:
+        return Icon::upgrade;
+    case DetailIcon::disk:
+        return Icon::storage;
+    case DetailIcon::drive:
+        return Icon::sdStorage;
+    case DetailIcon::battery:
+    case DetailIcon::capacity:
+        return Icon::batteryFull;
+    case DetailIcon::batteryCharging:
+        return Icon::batteryChargingFull;
+    case DetailIcon::charge:
+    case DetailIcon::power:
+        return Icon::bolt;
+    case DetailIcon::cycles:
+        return Icon::loop;
+    case DetailIcon::verdict:
+        return Icon::factCheck;
+    case DetailIcon::health:
+        return Icon::healthAndSafety;
+    case DetailIcon::timeRemaining:
+        return Icon::hourglassBottom;
+    case DetailIcon::voltage:
+        return Icon::electricalServices;
+    case DetailIcon::panel:
+        return Icon::tv;
+    case DetailIcon::graphicsCard:
+        return Icon::videogameAsset;
+    case DetailIcon::resolution:
+        return Icon::aspectRatio;
+    case DetailIcon::diagonal:
+        return Icon::straighten;
+    case DetailIcon::calendar:
+        return Icon::calendarToday;
+    case DetailIcon::driver:
+        return Icon::build;
+    case DetailIcon::status:
+        break;
+    }
+    return Icon::info;
+}
+
+ValueTile* makeValueTile(const DetailTile& tile, bool fillWidth, QWidget* parent)
+{
+    return new ValueTile(tile.label, tile.value, iconFor(tile.icon), tile.note, tile.accent, fillWidth, parent);
+}
+
+QList<QWidget*> makeValueTiles(const std::vector<DetailTile>& tiles, bool fillWidth)
+{
+    QList<QWidget*> parts;
+    for (const DetailTile& tile : tiles) {
+        parts << makeValueTile(tile, fillWidth);
+    }
+    return parts;
+}
+
+} // namespace brenvik

@@ -1,0 +1,277 @@
+#include "app/app_localizations.h"
+#include "app/app_router.h"
+#include "data/database_test_support.h"
+#include "scan/quick_scan_notifier.h"
+#include "scan/quick_scan_service.h"
+#include "scan/scan_test_support.h"
+#include "scan/ui/battery_details_page.h"
+#include "scan/ui/display_details_page.h"
+#include "scan/ui/quick_scan_page.h"
+#include "system/probe_errors.h"
+#include "ui_kit/ui/card_grid.h"
+#include "ui_kit/ui/message_banner.h"
+#include "ui_kit/ui/screen_text.h"
+#include "ui_kit/ui/status_chip.h"
+#include "ui_kit/ui/value_tile.h"
+
+#include <QCoro/QCoroTimer>
+#include <QPushButton>
+#include <QTest>
+#include <QToolButton>
+
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <variant>
+
+namespace brenvik {
+namespace {
+
+using namespace std::chrono_literals;
+using namespace Qt::Literals::StringLiterals;
+
+DeviceSnapshot fixtureSnapshot(const QString& machine)
+{
+    return buildDeviceSnapshot(testing::loadFixtureMachine(machine).readings);
+}
+
+// Scans that take a moment and answer what the test lined up.
+struct FakeScans {
+    std::deque<std::variant<DeviceSnapshot, std::exception_ptr>> answers;
+    int started = 0;
+
+    QCoro::Task<DeviceSnapshot> run()
+    {
+        ++started;
+        co_await QCoro::sleepFor(20ms);
+        const auto next = answers.front();
+        answers.pop_front();
+        if (const auto* error = std::get_if<std::exception_ptr>(&next)) {
+            std::rethrow_exception(*error);
+        }
+        co_return std::get<DeviceSnapshot>(next);
+    }
+};
+
+QStringList textsOf(const QWidget& widget)
+{
+    QStringList texts;
+    for (const ScreenLabel* label : widget.findChildren<ScreenLabel*>()) {
+        if (label->isVisibleTo(&widget)) {
+            texts << label->screenText();
+        }
+    }
+    return texts;
+}
+
+class ScanPagesTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_container.overrideInstance(quickScanUseCaseHolder, std::make_unique<QuickScan>([this] { return m_scans.run(); }));
+        const QString path = m_folder.path();
+        m_container.overrideWith(
+            appDatabaseHolder, [path](AppContainer&) { return std::make_unique<AppDatabase>(openAppDatabase(path)); });
+        m_window.setProperty(kWindowLocaleProperty, u"en"_s);
+        m_window.setProperty(kWindowRouterProperty, QVariant::fromValue<QObject*>(&m_router));
+        m_window.resize(1280, 820);
+    }
+
+    template <typename Page>
+    Page* show()
+    {
+        auto* page = new Page(m_container, &m_window);
+        page->resize(m_window.size());
+        m_window.show();
+        page->show();
+        return page;
+    }
+
+    QuickScanNotifier& holder() { return m_container.read(quickScanHolder); }
+
+    void waitForScan()
+    {
+        ASSERT_TRUE(QTest::qWaitFor([this] { return !holder().state().isLoading(); }));
+        QTest::qWait(10);
+    }
+
+    void holdSnapshot(const DeviceSnapshot& snapshot)
+    {
+        holder().setState(AsyncValue<std::optional<DeviceSnapshot>>::data(snapshot));
+    }
+
+    FakeScans m_scans;
+    testing::DatabaseFolder m_folder;
+    AppContainer m_container;
+    AppRouter m_router;
+    QWidget m_window;
+};
+
+TEST_F(ScanPagesTest, DashboardScansOnceOnCreationAndShowsTheCards)
+{
+    DeviceSnapshot snapshot = fixtureSnapshot(u"worn_laptop"_s);
+    snapshot.elapsed = 1'234'900us;
+    m_scans.answers.push_back(snapshot);
+    QuickScanPage* page = show<QuickScanPage>();
+    EXPECT_EQ(page->body(), QuickScanPage::Body::loading);
+    EXPECT_FALSE(page->partsButton()->isEnabled());
+    waitForScan();
+    EXPECT_EQ(m_scans.started, 1);
+    ASSERT_EQ(page->body(), QuickScanPage::Body::data);
+    EXPECT_TRUE(page->partsButton()->isEnabled());
+    EXPECT_TRUE(page->rescanButton()->isEnabled());
+
+    const QStringList texts = textsOf(*page);
+    EXPECT_TRUE(texts.contains(deviceName(snapshot.system) + u" — completed in 1234 ms"_s)) << texts.join('|').toStdString();
+    ASSERT_FALSE(snapshot.warnings.empty());
+    EXPECT_TRUE(texts.contains(scanWarningText(EnglishLocalizations(), snapshot.warnings.front())));
+    ASSERT_EQ(page->cards().size(), 6);
+    EXPECT_EQ(page->cards()[1]->card().status, u"🚩 Suspicious name"_s);
+    EXPECT_EQ(page->cards()[1]->findChild<StatusChip*>()->color(), QColor(0xDC, 0x26, 0x26));
+
+    // A page opened again over a held snapshot does not scan.
+    delete page;
+    page = show<QuickScanPage>();
+    QTest::qWait(40);
+    EXPECT_EQ(m_scans.started, 1);
+    EXPECT_EQ(page->body(), QuickScanPage::Body::data);
+}
+
+TEST_F(ScanPagesTest, RescanShowsLoadingThenTheErrorWithARetry)
+{
+    holdSnapshot(fixtureSnapshot(u"healthy_laptop"_s));
+    QuickScanPage* page = show<QuickScanPage>();
+    m_scans.answers.push_back(std::make_exception_ptr(ProbeTimeoutException("full_snapshot.ps1 took too long")));
+    page->rescanButton()->click();
+    EXPECT_EQ(page->body(), QuickScanPage::Body::loading);
+    EXPECT_FALSE(page->rescanButton()->isEnabled());
+    EXPECT_TRUE(page->cards().isEmpty() || !page->cards().front()->isVisible());
+    page->rescanButton()->click();
+    waitForScan();
+    EXPECT_EQ(m_scans.started, 1) << "a second press during a scan runs nothing";
+    ASSERT_EQ(page->body(), QuickScanPage::Body::error);
+    EXPECT_FALSE(page->partsButton()->isEnabled());
+    auto* banner = page->findChild<MessageBanner*>();
+    ASSERT_NE(banner, nullptr);
+    ASSERT_NE(banner->retryButton(), nullptr);
+
+    m_scans.answers.push_back(fixtureSnapshot(u"desktop"_s));
+    banner->retryButton()->click();
+    waitForScan();
+    EXPECT_EQ(m_scans.started, 2);
+    EXPECT_EQ(page->body(), QuickScanPage::Body::data);
+    EXPECT_EQ(page->cards()[4]->card().status, u"No battery"_s);
+}
+
+TEST_F(ScanPagesTest, AFailedScanIsRetriedWhenTheDashboardOpensAgain)
+{
+    holder().setState(AsyncValue<std::optional<DeviceSnapshot>>::error(std::make_exception_ptr(std::runtime_error("boom"))));
+    m_scans.answers.push_back(fixtureSnapshot(u"healthy_laptop"_s));
+    QuickScanPage* page = show<QuickScanPage>();
+    EXPECT_EQ(page->body(), QuickScanPage::Body::error);
+    waitForScan();
+    EXPECT_EQ(m_scans.started, 1);
+    EXPECT_EQ(page->body(), QuickScanPage::Body::data);
+}
+
+TEST_F(ScanPagesTest, CardGridHasTwoColumnsOnlyAbove900Pixels)
+{
+    QWidget grid;
+    auto* layout = new DashboardGridLayout(&grid);
+    for (int i = 0; i < 6; ++i) {
+        layout->addWidget(new QWidget);
+    }
+    const auto columnsAt = [&](int width) {
+        layout->setGeometry(QRect(0, 0, width, layout->heightForWidth(width)));
+        QSet<int> lefts;
+        for (int i = 0; i < layout->count(); ++i) {
+            lefts.insert(layout->itemAt(i)->geometry().x());
+        }
+        return lefts.size();
+    };
+    EXPECT_EQ(columnsAt(900), 1);
+    EXPECT_EQ(columnsAt(901), 2);
+    EXPECT_EQ(layout->itemAt(1)->geometry().x() - layout->itemAt(0)->geometry().right() - 1, 14);
+    EXPECT_EQ(layout->itemAt(2)->geometry().y() - layout->itemAt(0)->geometry().bottom() - 1, 14);
+}
+
+TEST_F(ScanPagesTest, CardsOpenTheirPagesOnTopOfTheDashboard)
+{
+    holdSnapshot(fixtureSnapshot(u"healthy_laptop"_s));
+    m_router.go(u"/"_s);
+    QuickScanPage* page = show<QuickScanPage>();
+    ASSERT_EQ(page->cards().size(), 6);
+    const QString routes[] = {u"/details/system"_s, u"/details/cpu"_s, u"/details/memory"_s,
+                              u"/details/storage"_s, u"/details/battery"_s, u"/details/display"_s};
+    for (int i = 0; i < 6; ++i) {
+        SummaryCardView* card = page->cards()[i];
+        EXPECT_EQ(card->accessibleName(), card->card().title + u" — "_s + card->card().status);
+        QTest::mouseClick(card, Qt::LeftButton);
+        EXPECT_EQ(m_router.location(), routes[i]);
+        EXPECT_TRUE(m_router.canPop());
+        m_router.pop();
+        EXPECT_EQ(m_router.location(), u"/"_s);
+    }
+    page->partsButton()->click();
+    EXPECT_EQ(m_router.location(), u"/details/parts"_s);
+}
+
+TEST_F(ScanPagesTest, BatteryPageOfASeveralPackMachine)
+{
+    const DeviceSnapshot snapshot = fixtureSnapshot(u"dual_battery_laptop"_s);
+    ASSERT_GE(snapshot.battery.packs.size(), 2U);
+    holdSnapshot(snapshot);
+    BatteryDetailsPage* page = show<BatteryDetailsPage>();
+    ASSERT_EQ(page->body(), DetailsScaffoldFrame::Body::content);
+    const QStringList texts = textsOf(*page);
+    EXPECT_TRUE(texts.contains(u"Overall verdict"_s));
+    EXPECT_TRUE(texts.contains(EnglishLocalizations().batteryCountMessage(static_cast<std::int64_t>(snapshot.battery.packs.size()))));
+    EXPECT_EQ(page->findChildren<BatteryPackCardView*>().size(), static_cast<qsizetype>(snapshot.battery.packs.size()));
+    QStringList labels;
+    for (const ValueTile* tile : page->findChildren<ValueTile*>()) {
+        labels << tile->accessibleName().section(u": "_s, 0, 0);
+    }
+    EXPECT_EQ(labels.mid(0, 4), (QStringList {u"Battery health"_s, u"Current charge"_s, u"Cycle count"_s, u"Time remaining"_s}));
+}
+
+TEST_F(ScanPagesTest, BatteryPageWithoutABatteryAndWhileLoading)
+{
+    holdSnapshot(fixtureSnapshot(u"desktop"_s));
+    BatteryDetailsPage* page = show<BatteryDetailsPage>();
+    EXPECT_TRUE(textsOf(*page).contains(u"No battery detected"_s));
+    EXPECT_TRUE(page->findChildren<ValueTile*>().isEmpty());
+    holder().setState(AsyncValue<std::optional<DeviceSnapshot>>::loading());
+    EXPECT_EQ(page->body(), DetailsScaffoldFrame::Body::loading);
+}
+
+TEST_F(ScanPagesTest, DisplayPageListsAdaptersAndPanelsAndLeadsToTheStressTest)
+{
+    const DeviceSnapshot snapshot = fixtureSnapshot(u"healthy_laptop"_s);
+    holdSnapshot(snapshot);
+    m_router.go(u"/"_s);
+    m_router.push(u"/details/display"_s);
+    DisplayDetailsPage* page = show<DisplayDetailsPage>();
+    ASSERT_EQ(page->body(), DetailsScaffoldFrame::Body::content);
+    int graphicsCards = 0;
+    int panels = 0;
+    for (const ValueTile* tile : page->findChildren<ValueTile*>()) {
+        graphicsCards += tile->accessibleName().startsWith(u"Graphics card: "_s) ? 1 : 0;
+        panels += tile->accessibleName().startsWith(u"Display panel: "_s) ? 1 : 0;
+    }
+    EXPECT_EQ(graphicsCards, static_cast<int>(snapshot.display.adapters.size()));
+    EXPECT_EQ(panels, static_cast<int>(snapshot.display.panels.size()));
+    QPushButton* stress = nullptr;
+    for (QPushButton* button : page->findChildren<QPushButton*>()) {
+        if (button->text() == u"Graphics stress test"_s) {
+            stress = button;
+        }
+    }
+    ASSERT_NE(stress, nullptr);
+    stress->click();
+    EXPECT_EQ(m_router.location(), u"/details/display/stress"_s);
+    m_router.pop();
+    EXPECT_EQ(m_router.location(), u"/details/display"_s);
+}
+
+} // namespace
+} // namespace brenvik

@@ -32,7 +32,9 @@ using namespace Qt::Literals::StringLiterals;
 
 DeviceSnapshot fixtureSnapshot(const QString& machine)
 {
-    return buildDeviceSnapshot(testing::loadFixtureMachine(machine).readings);
+    RawScanReadings readings = testing::loadFixtureMachine(machine).readings;
+    readings.takenAt = QDateTime::fromSecsSinceEpoch(1'704'700'800);
+    return buildDeviceSnapshot(readings);
 }
 
 // Scans that take a moment and answer what the test lined up.
@@ -77,6 +79,15 @@ protected:
         m_window.resize(1280, 820);
     }
 
+    // A scan's background save must not outlive the database it writes to.
+    void TearDown() override
+    {
+        const auto* held = holder().state().valueOrNull();
+        if (m_scans.started > 0 && held != nullptr && held->has_value()) {
+            EXPECT_TRUE(QTest::qWaitFor([this] { return holder().savedSessionId().has_value(); }));
+        }
+    }
+
     template <typename Page>
     Page* show()
     {
@@ -89,10 +100,10 @@ protected:
 
     QuickScanNotifier& holder() { return m_container.read(quickScanHolder); }
 
-    void waitForScan()
+    // Waits until the `count`th scan has finished.
+    void waitForScan(int count)
     {
-        ASSERT_TRUE(QTest::qWaitFor([this] { return !holder().state().isLoading(); }));
-        QTest::qWait(10);
+        ASSERT_TRUE(QTest::qWaitFor([this, count] { return m_scans.started == count && !holder().state().isLoading(); }));
     }
 
     void holdSnapshot(const DeviceSnapshot& snapshot)
@@ -115,8 +126,7 @@ TEST_F(ScanPagesTest, DashboardScansOnceOnCreationAndShowsTheCards)
     QuickScanPage* page = show<QuickScanPage>();
     EXPECT_EQ(page->body(), QuickScanPage::Body::loading);
     EXPECT_FALSE(page->partsButton()->isEnabled());
-    waitForScan();
-    EXPECT_EQ(m_scans.started, 1);
+    waitForScan(1);
     ASSERT_EQ(page->body(), QuickScanPage::Body::data);
     EXPECT_TRUE(page->partsButton()->isEnabled());
     EXPECT_TRUE(page->rescanButton()->isEnabled());
@@ -147,7 +157,8 @@ TEST_F(ScanPagesTest, RescanShowsLoadingThenTheErrorWithARetry)
     EXPECT_FALSE(page->rescanButton()->isEnabled());
     EXPECT_TRUE(page->cards().isEmpty() || !page->cards().front()->isVisible());
     page->rescanButton()->click();
-    waitForScan();
+    waitForScan(1);
+    QTest::qWait(40);
     EXPECT_EQ(m_scans.started, 1) << "a second press during a scan runs nothing";
     ASSERT_EQ(page->body(), QuickScanPage::Body::error);
     EXPECT_FALSE(page->partsButton()->isEnabled());
@@ -157,8 +168,7 @@ TEST_F(ScanPagesTest, RescanShowsLoadingThenTheErrorWithARetry)
 
     m_scans.answers.push_back(fixtureSnapshot(u"desktop"_s));
     banner->retryButton()->click();
-    waitForScan();
-    EXPECT_EQ(m_scans.started, 2);
+    waitForScan(2);
     EXPECT_EQ(page->body(), QuickScanPage::Body::data);
     EXPECT_EQ(page->cards()[4]->card().status, u"No battery"_s);
 }
@@ -169,8 +179,7 @@ TEST_F(ScanPagesTest, AFailedScanIsRetriedWhenTheDashboardOpensAgain)
     m_scans.answers.push_back(fixtureSnapshot(u"healthy_laptop"_s));
     QuickScanPage* page = show<QuickScanPage>();
     EXPECT_EQ(page->body(), QuickScanPage::Body::error);
-    waitForScan();
-    EXPECT_EQ(m_scans.started, 1);
+    waitForScan(1);
     EXPECT_EQ(page->body(), QuickScanPage::Body::data);
 }
 

@@ -1,39 +1,40 @@
 #include "scan/battery_view_model.h"
 
 #include "app/app_localizations.h"
+#include "app/app_theme.h"
 #include "app/formatters.h"
 #include "scan/dashboard_view_model.h"
+#include "scan/device_labels.h"
 #include "scan/unit_formatters.h"
 
 namespace brenvik {
 
 namespace {
 
-DetailTile healthTile(const AppLocalizations& l, std::optional<double> healthPercent, BatteryVerdict verdict)
+IconTile healthTile(const AppLocalizations& l, std::optional<double> healthPercent, BatteryVerdict verdict)
 {
     if (!healthPercent) {
-        return {l.tileBatteryHealth(), l.valueUnavailable(), DetailIcon::health, {}, batteryHealthNote(l, healthPercent)};
+        return {DetailIcon::health, l.tileBatteryHealth(), l.unavailableValue(), batteryHealthNote(l, healthPercent), {}};
     }
-    return {l.tileBatteryHealth(), formatPercent(*healthPercent, 1), DetailIcon::health, batteryVerdictColor(verdict),
-            batteryHealthNote(l, healthPercent)};
+    return {DetailIcon::health, l.tileBatteryHealth(), formatPercent(*healthPercent, 1), batteryHealthNote(l, healthPercent), batteryVerdictColor(verdict)};
 }
 
-DetailTile cyclesTile(const AppLocalizations& l, std::optional<std::int64_t> cycleCount)
+IconTile cyclesTile(const AppLocalizations& l, std::optional<std::int64_t> cycleCount)
 {
     if (!cycleCount) {
-        return {l.tileCycleCount(), l.valueUnavailable(), DetailIcon::cycles, {}, l.cyclesNotReported()};
+        return {DetailIcon::cycles, l.tileCycleCount(), l.unavailableValue(), l.cyclesNotReported(), {}};
     }
-    return {l.tileCycleCount(), QString::number(*cycleCount), DetailIcon::cycles, {}, {}};
+    return {DetailIcon::cycles, l.tileCycleCount(), QString::number(*cycleCount), {}, {}};
 }
 
-DetailTile designTile(const AppLocalizations& l, std::int64_t milliwattHours)
+IconTile designTile(const AppLocalizations& l, std::int64_t milliwattHours)
 {
-    return {l.tileDesignCapacity(), formatEnergyMwh(static_cast<double>(milliwattHours), &l), DetailIcon::capacity, {}, {}};
+    return {DetailIcon::capacity, l.tileDesignCapacity(), formatEnergyMwh(static_cast<double>(milliwattHours), &l), {}, {}};
 }
 
-DetailTile fullChargeTile(const AppLocalizations& l, std::int64_t milliwattHours)
+IconTile fullChargeTile(const AppLocalizations& l, std::int64_t milliwattHours)
 {
-    return {l.tileFullChargeCapacity(), formatEnergyMwh(static_cast<double>(milliwattHours), &l), DetailIcon::capacity, {}, {}};
+    return {DetailIcon::capacity, l.tileFullChargeCapacity(), formatEnergyMwh(static_cast<double>(milliwattHours), &l), {}, {}};
 }
 
 BatteryPackCard packCard(const AppLocalizations& l, const BatteryPack& pack, std::size_t number)
@@ -61,17 +62,17 @@ QColor batteryVerdictColor(BatteryVerdict verdict)
     switch (verdict) {
     case BatteryVerdict::excellent:
     case BatteryVerdict::good:
-        return QColor::fromRgba(kJudgedGreen);
+        return health::good;
     case BatteryVerdict::fair:
-        return QColor::fromRgba(kJudgedAmber);
+        return health::warning;
     case BatteryVerdict::weak:
     case BatteryVerdict::replace:
-        return QColor::fromRgba(kJudgedRed);
+        return health::critical;
     case BatteryVerdict::absent:
     case BatteryVerdict::unknown:
         break;
     }
-    return QColor::fromRgba(kJudgedSlate);
+    return health::unknown;
 }
 
 QString batteryHealthNote(const AppLocalizations& l, std::optional<double> healthPercent)
@@ -104,11 +105,9 @@ std::optional<BatteryDetails> batteryDetails(const AppLocalizations& l, const Ba
 
     details.figures = {
         healthTile(l, battery.healthPercent, verdict),
-        {l.rowCurrentCharge(), battery.chargePercent ? formatPercent(*battery.chargePercent) : QStringLiteral("-"),
-         DetailIcon::charge, {}, powerSourceNote(l, battery.acOnline)},
+        {DetailIcon::charge, l.rowCurrentCharge(), battery.chargePercent ? formatPercent(*battery.chargePercent) : QStringLiteral("-"), powerSourceNote(l, battery.acOnline), {}},
         cyclesTile(l, battery.cycleCount),
-        {l.tileTimeRemaining(), battery.runtimeMinutes ? formatDurationShort(*battery.runtimeMinutes * 60, &l) : QStringLiteral("-"),
-         DetailIcon::timeRemaining, {}, {}},
+        {DetailIcon::timeRemaining, l.tileTimeRemaining(), battery.runtimeMinutes ? formatDurationShort(*battery.runtimeMinutes * 60, l) : QStringLiteral("-"), {}, {}},
     };
 
     if (battery.designCapacityMwh) {
@@ -118,12 +117,10 @@ std::optional<BatteryDetails> batteryDetails(const AppLocalizations& l, const Ba
         details.capacities.push_back(fullChargeTile(l, *battery.fullChargeCapacityMwh));
     }
     if (battery.voltageMv) {
-        details.capacities.push_back({l.tileVoltage(), formatFixed(static_cast<double>(*battery.voltageMv) / 1000.0, 2) + l.unitVolts(),
-                                      DetailIcon::voltage, {}, {}});
+        details.capacities.push_back({DetailIcon::voltage, l.tileVoltage(), formatFixed(static_cast<double>(*battery.voltageMv) / 1000.0, 2) + l.unitVolts(), {}, {}});
     }
     if (battery.dischargeRateMw && *battery.dischargeRateMw > 0) {
-        details.capacities.push_back({l.tileDischargeRate(), formatPowerMw(static_cast<double>(*battery.dischargeRateMw), &l),
-                                      DetailIcon::power, {}, {}});
+        details.capacities.push_back({DetailIcon::power, l.tileDischargeRate(), formatPowerMw(static_cast<double>(*battery.dischargeRateMw), &l), {}, {}});
     }
 
     if (!battery.name.isEmpty()) {

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "scan/battery_parser.h"
-#include "scan/detail_tile.h"
+#include "scan/detail_icon.h"
 
 #include <QColor>
 #include <QString>
@@ -31,7 +31,7 @@ struct BatteryPackCard {
     QString title;
     QString verdictLabel;
     QColor verdictColor;
-    std::vector<DetailTile> tiles;
+    std::vector<IconTile> tiles;
     QString serial;
 
     bool operator==(const BatteryPackCard&) const = default;
@@ -42,9 +42,9 @@ struct BatteryDetails {
     QString verdictLabel;
     QColor verdictColor;
     // Health, charge, cycles and time remaining.
-    std::vector<DetailTile> figures;
+    std::vector<IconTile> figures;
     // Only the capacities, voltage and discharge rate that are known.
-    std::vector<DetailTile> capacities;
+    std::vector<IconTile> capacities;
     std::vector<BatteryChip> chips;
     // Filled only with two or more packs.
     QString packCountMessage;

@@ -32,10 +32,10 @@ BatteryInfo laptopBattery()
     return b;
 }
 
-QStringList labelsOf(const std::vector<DetailTile>& tiles)
+QStringList labelsOf(const std::vector<IconTile>& tiles)
 {
     QStringList labels;
-    for (const DetailTile& tile : tiles) {
+    for (const IconTile& tile : tiles) {
         labels << tile.label;
     }
     return labels;

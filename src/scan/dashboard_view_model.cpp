@@ -1,7 +1,9 @@
 #include "scan/dashboard_view_model.h"
 
 #include "app/app_localizations.h"
+#include "app/app_theme.h"
 #include "app/formatters.h"
+#include "scan/device_labels.h"
 #include "scan/disk_verdict.h"
 #include "scan/unit_formatters.h"
 
@@ -65,6 +67,21 @@ QString panelSummary(const AppLocalizations& l, const std::vector<MonitorPanel>&
     return parts.isEmpty() ? l.unnamedPanel() : parts.join(QStringLiteral(" — "));
 }
 
+QString diskKindLabel(const AppLocalizations& l, MediaKind kind)
+{
+    switch (kind) {
+    case MediaKind::hdd:
+        return l.mediaHdd();
+    case MediaKind::ssd:
+        return l.mediaSsd();
+    case MediaKind::scm:
+        return l.mediaScm();
+    case MediaKind::unspecified:
+        break;
+    }
+    return l.mediaDisk();
+}
+
 } // namespace
 
 QColor cardHealthColor(CardHealth health)
@@ -72,15 +89,15 @@ QColor cardHealthColor(CardHealth health)
     switch (health) {
     case CardHealth::ok:
     case CardHealth::info:
-        return QColor::fromRgba(kJudgedGreen);
+        return health::good;
     case CardHealth::warning:
-        return QColor::fromRgba(kJudgedAmber);
+        return health::warning;
     case CardHealth::critical:
-        return QColor::fromRgba(kJudgedRed);
+        return health::critical;
     case CardHealth::neutral:
         break;
     }
-    return QColor::fromRgba(kJudgedSlate);
+    return health::unknown;
 }
 
 QString deviceName(const SystemInfo& system)
@@ -102,55 +119,8 @@ QString dashboardHeader(const AppLocalizations& l, const DeviceSnapshot& snapsho
         + l.dashboardMilliseconds();
 }
 
-BootSpeed bootSpeedOf(std::int64_t bootTimeMs)
-{
-    const double seconds = static_cast<double>(bootTimeMs) / 1000.0;
-    if (seconds < 20) {
-        return BootSpeed::excellent;
-    }
-    if (seconds < 40) {
-        return BootSpeed::good;
-    }
-    return seconds < 60 ? BootSpeed::slow : BootSpeed::verySlow;
-}
 
-QString bootSpeedLabel(const AppLocalizations& l, std::optional<std::int64_t> bootTimeMs)
-{
-    if (!bootTimeMs) {
-        return l.valueUnknown();
-    }
-    QString lead;
-    switch (bootSpeedOf(*bootTimeMs)) {
-    case BootSpeed::excellent:
-        lead = l.bootExcellent();
-        break;
-    case BootSpeed::good:
-        lead = l.bootGood();
-        break;
-    case BootSpeed::slow:
-        lead = l.bootSlow();
-        break;
-    case BootSpeed::verySlow:
-        lead = l.bootVerySlow();
-        break;
-    }
-    return lead + formatFixed(static_cast<double>(*bootTimeMs) / 1000.0, 0) + l.bootSecondsClose();
-}
 
-QString licenseStateLabel(const AppLocalizations& l, WindowsLicenseState state)
-{
-    switch (state) {
-    case WindowsLicenseState::activated:
-        return l.licenseActivated();
-    case WindowsLicenseState::notActivated:
-        return l.licenseNotActivated();
-    case WindowsLicenseState::gracePeriod:
-        return l.licenseGracePeriod();
-    case WindowsLicenseState::unknown:
-        break;
-    }
-    return l.valueUnknown();
-}
 
 SummaryCard systemCard(const AppLocalizations& l, const SystemInfo& system)
 {
@@ -160,11 +130,11 @@ SummaryCard systemCard(const AppLocalizations& l, const SystemInfo& system)
     card.title = l.cardSystemTitle();
     card.icon = DetailIcon::device;
     card.health = activated ? CardHealth::ok : CardHealth::warning;
-    card.status = activated ? l.cardSystemActivated() : l.cardSystemLicensePrefix() + licenseStateLabel(l, system.windowsLicenseState);
+    card.status = activated ? l.cardSystemActivated() : l.cardSystemLicensePrefix() + windowsLicenseLabel(system.windowsLicenseState, l);
     card.rows = {
-        {l.rowIdentity(), name.isEmpty() ? l.valueUnknown() : name, DetailIcon::device, {}, {}},
-        {l.rowOperatingSystem(), system.osCaption + l.rowOsBuildJoin() + system.osBuild, DetailIcon::windows, {}, {}},
-        {l.rowLastBootTime(), bootSpeedLabel(l, system.bootTimeMs), DetailIcon::timer, {}, {}},
+        {DetailIcon::device, l.rowIdentity(), name.isEmpty() ? l.unknownValue() : name, {}, {}},
+        {DetailIcon::windows, l.rowOperatingSystem(), system.osCaption + l.rowOsBuildJoin() + system.osBuild, {}, {}},
+        {DetailIcon::timer, l.rowLastBootTime(), bootSpeedLabel(system.bootTimeMs, l), {}, {}},
     };
     card.route = QStringLiteral("/details/system");
     return card;
@@ -183,63 +153,21 @@ SummaryCard processorCard(const AppLocalizations& l, const CpuInfo& cpu)
         card.status = l.statusHealthy();
     } else {
         card.health = CardHealth::neutral;
-        card.status = l.valueUnavailable();
+        card.status = l.unavailableValue();
     }
     const QString coresThreads = cpu.cores < 1 || cpu.logicalProcessors < 1
         ? QStringLiteral("-")
         : QString::number(cpu.cores) + QStringLiteral(" / ") + QString::number(cpu.logicalProcessors);
     card.rows = {
-        {l.rowModel(), cpu.name.isEmpty() ? QStringLiteral("-") : cpu.name, DetailIcon::processor, {}, {}},
-        {l.rowCoresThreads(), coresThreads, DetailIcon::cores, {}, {}},
-        {l.rowBaseClock(), formatClockMhz(static_cast<double>(cpu.nominalClockMhz.value_or(0))), DetailIcon::clock, {}, {}},
+        {DetailIcon::processor, l.rowModel(), cpu.name.isEmpty() ? QStringLiteral("-") : cpu.name, {}, {}},
+        {DetailIcon::cores, l.rowCoresThreads(), coresThreads, {}, {}},
+        {DetailIcon::clock, l.rowBaseClock(), formatClockMhz(static_cast<double>(cpu.nominalClockMhz.value_or(0))), {}, {}},
     };
     card.route = QStringLiteral("/details/cpu");
     return card;
 }
 
-QString memoryTypeLabel(const AppLocalizations& l, std::int64_t smbiosMemoryType)
-{
-    switch (smbiosMemoryType) {
-    case 0:
-        return l.memoryTypeUnknown();
-    case 1:
-        return l.memoryTypeOther();
-    case 2:
-        return QStringLiteral("DRAM");
-    case 20:
-        return QStringLiteral("DDR");
-    case 21:
-        return QStringLiteral("DDR2");
-    case 22:
-        return QStringLiteral("DDR2 FB-DIMM");
-    case 24:
-        return QStringLiteral("DDR3");
-    case 26:
-        return QStringLiteral("DDR4");
-    case 34:
-        return QStringLiteral("DDR5");
-    case 35:
-        return QStringLiteral("LPDDR5");
-    default:
-        return l.memoryTypePrefix() + QString::number(smbiosMemoryType);
-    }
-}
 
-QString formFactorLabel(const AppLocalizations& l, std::int64_t formFactor)
-{
-    switch (formFactor) {
-    case 0:
-        return l.memoryTypeUnknown();
-    case 8:
-        return QStringLiteral("DIMM");
-    case 12:
-        return QStringLiteral("SODIMM");
-    case 13:
-        return QStringLiteral("SRIMM");
-    default:
-        return l.formFactorPrefix() + QString::number(formFactor);
-    }
-}
 
 bool memoryLooksSoldered(const MemoryInfo& memory)
 {
@@ -256,58 +184,34 @@ SummaryCard memoryCard(const AppLocalizations& l, const MemoryInfo& memory)
     card.icon = DetailIcon::memory;
     if (memory.modules.empty()) {
         card.health = CardHealth::neutral;
-        card.status = l.valueUnavailable();
+        card.status = l.unavailableValue();
     } else {
         const bool noFreeSlot = memory.slotCount < 1 || memory.slotCount <= moduleCount;
         card.health = soldered && noFreeSlot ? CardHealth::info : CardHealth::ok;
-        card.status = memory.dualChannel() ? l.memoryDualChannel() : l.memorySingleChannel();
+        card.status = memory.dualChannel() ? l.cardMemoryDualChannel() : l.cardMemorySingleChannel();
     }
 
     const std::int64_t total = memory.totalBytes();
     const QString slotsNote = l.slotsUsedLead() + QString::number(moduleCount) + l.slotsUsedOf()
         + (memory.slotCount < 1 ? QStringLiteral("?") : QString::number(memory.slotCount)) + l.slotsUsedTail();
-    card.rows.push_back({l.rowTotal(), total < 1 ? QStringLiteral("-") : formatByteSize(total), DetailIcon::memory, {}, slotsNote});
+    card.rows.push_back({DetailIcon::memory, l.rowTotal(), total < 1 ? QStringLiteral("-") : formatByteSize(total), slotsNote, {}});
     if (memory.modules.empty()) {
-        card.rows.push_back({l.rowType(), QStringLiteral("-"), DetailIcon::memoryType, {}, {}});
+        card.rows.push_back({DetailIcon::memoryType, l.rowType(), QStringLiteral("-"), {}, {}});
     } else {
         const MemoryModule& first = memory.modules.front();
-        card.rows.push_back({l.rowType(), memoryTypeLabel(l, first.smbiosMemoryType), DetailIcon::memoryType, {},
-                             formFactorLabel(l, first.formFactor)});
+        card.rows.push_back({DetailIcon::memoryType, l.rowType(), memoryTypeLabel(first.smbiosMemoryType, l), formFactorLabel(first.formFactor, l), {}});
     }
     if (memory.slotCount > 0 && freeSlots > 0 && !soldered) {
         const QString value = freeSlots == 1 ? l.emptySlotOne() : QString::number(freeSlots) + l.emptySlotsTail();
-        card.rows.push_back({l.rowUpgradeOption(), value, DetailIcon::upgrade, QColor::fromRgba(kJudgedGreen), {}});
+        card.rows.push_back({DetailIcon::upgrade, l.rowUpgradeOption(), value, {}, health::good});
     } else {
-        card.rows.push_back({l.rowUpgradeOption(), soldered ? l.solderedMemory() : l.upgradeNone(), DetailIcon::upgrade, {}, {}});
+        card.rows.push_back({DetailIcon::upgrade, l.rowUpgradeOption(), soldered ? l.solderedMemory() : l.upgradeNone(), {}, {}});
     }
     card.route = QStringLiteral("/details/memory");
     return card;
 }
 
-QString mediaKindLabel(const AppLocalizations& l, MediaKind kind)
-{
-    switch (kind) {
-    case MediaKind::hdd:
-        return l.mediaHdd();
-    case MediaKind::ssd:
-        return l.mediaSsd();
-    case MediaKind::scm:
-        return l.mediaScm();
-    case MediaKind::unspecified:
-        break;
-    }
-    return l.mediaDisk();
-}
 
-QColor diskHealthColor(std::optional<std::int64_t> healthPercent)
-{
-    if (!healthPercent) {
-        return QColor::fromRgba(kJudgedSlate);
-    }
-    const std::int64_t h = *healthPercent;
-    const QRgb rgb = h >= 90 ? kJudgedGreen : h >= 80 ? kJudgedLime : h >= 65 ? kJudgedAmber : h >= 50 ? kJudgedOrange : kJudgedRed;
-    return QColor::fromRgba(rgb);
-}
 
 SummaryCard storageCard(const AppLocalizations& l, const StorageInfo& storage)
 {
@@ -333,7 +237,7 @@ SummaryCard storageCard(const AppLocalizations& l, const StorageInfo& storage)
         }
     }
     if (!lowest) {
-        card.status = l.valueUnavailable();
+        card.status = l.unavailableValue();
     } else {
         const QString lead = failing ? l.storageDangerPrefix()
             : warning                ? l.storageWarningPrefix()
@@ -346,18 +250,16 @@ SummaryCard storageCard(const AppLocalizations& l, const StorageInfo& storage)
     for (std::size_t i = 0; i < shown; ++i) {
         const PhysicalDisk& disk = storage.disks[i];
         const auto health = diskHealthPercent(disk);
-        const QString note = formatByteSize(disk.sizeBytes)
+        const QString note = leftToRightIn(formatByteSize(disk.sizeBytes), l)
             + (health ? l.diskHealthJoin() + QString::number(*health) + QLatin1Char('%') : l.diskHealthUnavailable());
-        card.rows.push_back({mediaKindLabel(l, disk.mediaKind), disk.friendlyName.isEmpty() ? l.mediaDisk() : disk.friendlyName,
-                             DetailIcon::disk, diskHealthColor(health), note});
+        card.rows.push_back({DetailIcon::disk, diskKindLabel(l, disk.mediaKind), disk.friendlyName.isEmpty() ? l.mediaDisk() : disk.friendlyName, note, diskHealthColor(health)});
     }
     const auto systemDrive = std::find_if(storage.volumes.begin(), storage.volumes.end(),
         [](const LogicalVolume& volume) { return volume.driveLetter == QLatin1String("C"); });
     if (systemDrive != storage.volumes.end()) {
         const std::int64_t used = systemDrive->sizeBytes - systemDrive->freeBytes;
         const bool nearlyFull = systemDrive->sizeBytes > 0 && static_cast<double>(used) > 0.9 * static_cast<double>(systemDrive->sizeBytes);
-        card.rows.push_back({l.rowDriveC(), formatByteSize(systemDrive->freeBytes) + l.freeOfJoin() + formatByteSize(systemDrive->sizeBytes),
-                             DetailIcon::drive, nearlyFull ? std::optional<QColor>(QColor::fromRgba(kJudgedAmber)) : std::nullopt, {}});
+        card.rows.push_back({DetailIcon::drive, l.rowDriveC(), leftToRightIn(formatByteSize(systemDrive->freeBytes), l) + l.freeOfJoin() + leftToRightIn(formatByteSize(systemDrive->sizeBytes), l), {}, nearlyFull ? std::optional<QColor>(health::warning) : std::nullopt});
     }
     card.route = QStringLiteral("/details/storage");
     return card;
@@ -366,7 +268,7 @@ SummaryCard storageCard(const AppLocalizations& l, const StorageInfo& storage)
 QString powerSourceNote(const AppLocalizations& l, std::optional<bool> acOnline)
 {
     if (!acOnline) {
-        return l.valueUnknown();
+        return l.unknownValue();
     }
     return *acOnline ? l.powerPluggedIn() : l.powerOnBattery();
 }
@@ -389,7 +291,7 @@ QString batteryVerdictLabel(const AppLocalizations& l, BatteryVerdict verdict)
     case BatteryVerdict::unknown:
         break;
     }
-    return l.valueUnavailable();
+    return l.unavailableValue();
 }
 
 SummaryCard batteryCard(const AppLocalizations& l, const BatteryInfo& battery)
@@ -401,7 +303,7 @@ SummaryCard batteryCard(const AppLocalizations& l, const BatteryInfo& battery)
     if (!battery.present) {
         card.health = CardHealth::neutral;
         card.status = l.noBatteryStatus();
-        card.rows = {{l.rowStatus(), l.noBatteryDetected(), DetailIcon::status, {}, {}}};
+        card.rows = {{DetailIcon::status, l.rowStatus(), l.noBatteryDetected(), {}, {}}};
         return card;
     }
     const BatteryVerdict verdict = batteryVerdict(battery.healthPercent, battery.cycleCount);
@@ -413,11 +315,9 @@ SummaryCard batteryCard(const AppLocalizations& l, const BatteryInfo& battery)
     }
     const std::int64_t count = battery.batteryCount();
     card.rows = {
-        {l.rowCurrentCharge(), battery.chargePercent ? formatPercent(*battery.chargePercent) : QStringLiteral("-"),
-         DetailIcon::charge, {}, powerSourceNote(l, battery.acOnline)},
-        {l.rowCycles(), battery.cycleCount ? QString::number(*battery.cycleCount) : l.valueUnavailable(), DetailIcon::cycles, {}, {}},
-        {l.rowVerdict(), batteryVerdictLabel(l, verdict), DetailIcon::verdict, cardHealthColor(card.health),
-         count >= 2 ? l.batteryCountMessage(count) : QString()},
+        {DetailIcon::charge, l.rowCurrentCharge(), battery.chargePercent ? formatPercent(*battery.chargePercent) : QStringLiteral("-"), powerSourceNote(l, battery.acOnline), {}},
+        {DetailIcon::cycles, l.rowCycles(), battery.cycleCount ? QString::number(*battery.cycleCount) : l.unavailableValue(), {}, {}},
+        {DetailIcon::verdict, l.rowVerdict(), batteryVerdictLabel(l, verdict), count >= 2 ? l.batteryCountMessage(count) : QString(), cardHealthColor(card.health)},
     };
     return card;
 }
@@ -430,19 +330,19 @@ SummaryCard displayCard(const AppLocalizations& l, const DisplayInfo& display)
     const bool anyFaulty = std::any_of(display.adapters.begin(), display.adapters.end(),
         [](const GpuAdapter& adapter) { return !adapterIsOk(adapter); });
     card.health = anyFaulty ? CardHealth::warning : display.adapters.empty() ? CardHealth::neutral : CardHealth::ok;
-    card.status = display.adapters.empty() ? l.valueUnavailable() : l.statusHealthy();
+    card.status = display.adapters.empty() ? l.unavailableValue() : l.statusHealthy();
 
     QString adapterName = QStringLiteral("-");
     QString mode = QStringLiteral("-");
     if (const std::optional<GpuAdapter> primary = display.primaryAdapter()) {
         adapterName = primary->name;
-        mode = primary->resolutionLabel().value_or(l.valueUnknown()) + QStringLiteral(" @ ")
-            + (primary->refreshRateHz < 1 ? l.valueUnknown() : QString::number(primary->refreshRateHz) + QStringLiteral(" Hz"));
+        mode = primary->resolutionLabel().value_or(l.unknownValue()) + QStringLiteral(" @ ")
+            + (primary->refreshRateHz < 1 ? l.unknownValue() : QString::number(primary->refreshRateHz) + QStringLiteral(" Hz"));
     }
     card.rows = {
-        {l.rowPanel(), panelSummary(l, display.panels), DetailIcon::panel, {}, {}},
-        {l.rowGraphicsCard(), adapterName, DetailIcon::graphicsCard, {}, {}},
-        {l.rowResolutionRefresh(), mode, DetailIcon::resolution, {}, {}},
+        {DetailIcon::panel, l.rowPanel(), panelSummary(l, display.panels), {}, {}},
+        {DetailIcon::graphicsCard, l.rowGraphicsCard(), adapterName, {}, {}},
+        {DetailIcon::resolution, l.rowResolutionRefresh(), mode, {}, {}},
     };
     card.route = QStringLiteral("/details/display");
     return card;

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "scan/battery_parser.h"
-#include "scan/detail_tile.h"
+#include "scan/detail_icon.h"
 #include "scan/device_snapshot.h"
 
 #include <QColor>
@@ -26,7 +26,7 @@ struct SummaryCard {
     DetailIcon icon = DetailIcon::device;
     CardHealth health = CardHealth::neutral;
     QString status;
-    std::vector<DetailTile> rows;
+    std::vector<IconTile> rows;
     QString route;
 
     bool operator==(const SummaryCard&) const = default;
@@ -51,27 +51,9 @@ QString deviceName(const SystemInfo& system);
 // truncated milliseconds.
 QString dashboardHeader(const AppLocalizations& l, const DeviceSnapshot& snapshot);
 
-enum class BootSpeed { excellent, good, slow, verySlow };
-
-// Judged on the exact seconds: below 20, 40 and 60.
-BootSpeed bootSpeedOf(std::int64_t bootTimeMs);
-// "Excellent (20s)": the class, then the seconds rounded; "Unknown" without a boot time.
-QString bootSpeedLabel(const AppLocalizations& l, std::optional<std::int64_t> bootTimeMs);
-
-QString licenseStateLabel(const AppLocalizations& l, WindowsLicenseState state);
-
-QString memoryTypeLabel(const AppLocalizations& l, std::int64_t smbiosMemoryType);
-QString formFactorLabel(const AppLocalizations& l, std::int64_t formFactor);
-
 // Every module lacks a part number, a serial number or a slot name: the board
 // most likely carries its memory soldered on. False without modules.
 bool memoryLooksSoldered(const MemoryInfo& memory);
-
-QString mediaKindLabel(const AppLocalizations& l, MediaKind kind);
-
-// The colour of a disk's health figure: slate without one, then green, lime,
-// amber, orange and red from 90, 80, 65 and 50 down.
-QColor diskHealthColor(std::optional<std::int64_t> healthPercent);
 
 QString batteryVerdictLabel(const AppLocalizations& l, BatteryVerdict verdict);
 

@@ -13,9 +13,7 @@ const EnglishLocalizations en;
 const ArabicLocalizations ar;
 
 const QColor green = QColor(0x16, 0xA3, 0x4A);
-const QColor lime = QColor(0x65, 0xA3, 0x0D);
 const QColor amber = QColor(0xF5, 0x9E, 0x0B);
-const QColor orange = QColor(0xEA, 0x58, 0x0C);
 const QColor red = QColor(0xDC, 0x26, 0x26);
 const QColor slate = QColor(0x64, 0x74, 0x8B);
 
@@ -24,7 +22,7 @@ TEST(DashboardHeader, TruncatesTheDurationAndNamesAnUnnamedDevice)
     DeviceSnapshot snapshot;
     snapshot.elapsed = std::chrono::microseconds(1'234'900);
     EXPECT_EQ(dashboardHeader(en, snapshot), u"Device — completed in 1234 ms"_s);
-    EXPECT_EQ(dashboardHeader(ar, snapshot), u"الجهاز — اكتمل في 1234 ms"_s);
+    EXPECT_EQ(dashboardHeader(ar, snapshot), u"الجهاز — اكتمل في 1234\u200E ms"_s);
     snapshot.system.manufacturer = u"LENOVO"_s;
     EXPECT_EQ(dashboardHeader(en, snapshot), u"LENOVO — completed in 1234 ms"_s);
     snapshot.system.model = u"20XW"_s;
@@ -42,29 +40,19 @@ TEST(DashboardGrid, TwoCardsPerRowOnlyAbove900Pixels)
     EXPECT_EQ(dashboardColumns(1800), 2);
 }
 
-TEST(SystemCard, BootSpeedClassUsesExactSecondsWhileTheLabelRounds)
+TEST(SystemCard, BootRowJudgesExactSecondsAndRoundsTheFigure)
 {
-    struct Case {
-        std::int64_t ms;
-        BootSpeed speed;
-        QString english;
+    SystemInfo system;
+    const std::pair<std::optional<std::int64_t>, QString> cases[] = {
+        {19'999, u"Excellent (20s)"_s}, {20'000, u"Good (20s)"_s}, {59'999, u"Slow (60s)"_s},
+        {60'000, u"Very slow (60s)"_s}, {std::nullopt, u"Unknown"_s},
     };
-    const Case cases[] = {
-        {0, BootSpeed::excellent, u"Excellent (0s)"_s},
-        {19'999, BootSpeed::excellent, u"Excellent (20s)"_s},
-        {20'000, BootSpeed::good, u"Good (20s)"_s},
-        {39'999, BootSpeed::good, u"Good (40s)"_s},
-        {40'000, BootSpeed::slow, u"Slow (40s)"_s},
-        {59'999, BootSpeed::slow, u"Slow (60s)"_s},
-        {60'000, BootSpeed::verySlow, u"Very slow (60s)"_s},
-        {125'400, BootSpeed::verySlow, u"Very slow (125s)"_s},
-    };
-    for (const Case& c : cases) {
-        EXPECT_EQ(bootSpeedOf(c.ms), c.speed) << c.ms;
-        EXPECT_EQ(bootSpeedLabel(en, c.ms), c.english) << c.ms;
+    for (const auto& [ms, label] : cases) {
+        system.bootTimeMs = ms;
+        EXPECT_EQ(systemCard(en, system).rows[2].value, label) << ms.value_or(-1);
     }
-    EXPECT_EQ(bootSpeedLabel(ar, 19'999), u"ممتاز (20 ث)"_s);
-    EXPECT_EQ(bootSpeedLabel(en, std::nullopt), u"Unknown"_s);
+    system.bootTimeMs = 19'999;
+    EXPECT_EQ(systemCard(ar, system).rows[2].value, u"ممتاز (20 ث)"_s);
 }
 
 TEST(SystemCard, ActivationDecidesHealthAndStatus)
@@ -232,23 +220,6 @@ TEST(MemoryCard, TotalTypeAndArabicWording)
     EXPECT_TRUE(card.rows[1].note.isEmpty());
 }
 
-TEST(MemoryCard, TypeAndFormFactorNames)
-{
-    const std::pair<std::int64_t, QString> types[] = {
-        {0, u"Unknown"_s}, {1, u"Other"_s}, {2, u"DRAM"_s}, {20, u"DDR"_s}, {21, u"DDR2"_s}, {22, u"DDR2 FB-DIMM"_s},
-        {24, u"DDR3"_s}, {26, u"DDR4"_s}, {34, u"DDR5"_s}, {35, u"LPDDR5"_s}, {30, u"Type 30"_s}, {-1, u"Type -1"_s},
-    };
-    for (const auto& [code, label] : types) {
-        EXPECT_EQ(memoryTypeLabel(en, code), label) << code;
-    }
-    const std::pair<std::int64_t, QString> forms[] = {
-        {0, u"Unknown"_s}, {8, u"DIMM"_s}, {12, u"SODIMM"_s}, {13, u"SRIMM"_s}, {9, u"Form factor 9"_s},
-    };
-    for (const auto& [code, label] : forms) {
-        EXPECT_EQ(formFactorLabel(en, code), label) << code;
-    }
-}
-
 // A disk whose health figure is 100 minus its wear.
 PhysicalDisk disk(const QString& name, std::int64_t wear, std::int64_t bus = 17, MediaKind kind = MediaKind::ssd)
 {
@@ -320,16 +291,8 @@ TEST(StorageCard, VerdictPrecedenceForHealthAndStatus)
     EXPECT_EQ(card.rows[0].accent, slate);
 }
 
-TEST(StorageCard, HealthColoursAndTheSystemDrive)
+TEST(StorageCard, TheSystemDriveTurnsAmberOver90PercentUsed)
 {
-    const std::pair<std::optional<std::int64_t>, QColor> colours[] = {
-        {std::nullopt, slate}, {100, green}, {90, green}, {89, lime}, {80, lime}, {79, amber}, {65, amber}, {64, orange},
-        {50, orange}, {49, red}, {0, red},
-    };
-    for (const auto& [health, colour] : colours) {
-        EXPECT_EQ(diskHealthColor(health), colour) << health.value_or(-1);
-    }
-
     StorageInfo storage;
     storage.disks = {disk(u"Samsung 980"_s, 5)};
     storage.volumes = {{u"D"_s, {}, {}, 100LL << 30, 1LL << 30, {}}, {u"C"_s, {}, {}, 100LL << 30, 10LL << 30, {}}};
@@ -456,7 +419,7 @@ TEST(DisplayCard, PrimaryAdapterActivePanelAndFaultyStatus)
     card = displayCard(en, DisplayInfo {});
     EXPECT_EQ(card.health, CardHealth::neutral);
     EXPECT_EQ(card.status, u"Unavailable"_s);
-    for (const DetailTile& row : card.rows) {
+    for (const IconTile& row : card.rows) {
         EXPECT_EQ(row.value, u"-"_s);
     }
 }

@@ -5,13 +5,12 @@
 
 namespace brenvik {
 
-std::vector<DetailTile> adapterTiles(const AppLocalizations& l, const GpuAdapter& adapter)
+std::vector<IconTile> adapterTiles(const AppLocalizations& l, const GpuAdapter& adapter)
 {
-    std::vector<DetailTile> tiles;
-    tiles.push_back({l.rowGraphicsCard(), adapter.name.isEmpty() ? l.valueUnknown() : adapter.name, DetailIcon::graphicsCard, {},
-                     adapter.videoProcessor});
+    std::vector<IconTile> tiles;
+    tiles.push_back({DetailIcon::graphicsCard, l.rowGraphicsCard(), adapter.name.isEmpty() ? l.unknownValue() : adapter.name, adapter.videoProcessor, {}});
 
-    DetailTile memory {l.tileGraphicsMemory(), l.valueUnavailable(), DetailIcon::memory, {}, {}};
+    IconTile memory {DetailIcon::memory, l.tileGraphicsMemory(), l.unavailableValue(), {}, {}};
     if (adapter.dedicatedMemoryBytes) {
         memory.value = formatByteSize(*adapter.dedicatedMemoryBytes, 0);
         memory.note = l.memoryFromRegistry();
@@ -21,17 +20,15 @@ std::vector<DetailTile> adapterTiles(const AppLocalizations& l, const GpuAdapter
     }
     tiles.push_back(memory);
 
-    tiles.push_back({l.tileDriverVersion(), adapter.driverVersion.isEmpty() ? QStringLiteral("-") : adapter.driverVersion,
-                     DetailIcon::driver, {}, {}});
+    tiles.push_back({DetailIcon::driver, l.tileDriverVersion(), adapter.driverVersion.isEmpty() ? QStringLiteral("-") : adapter.driverVersion, {}, {}});
     if (adapter.width >= 1) {
         const QString refresh = adapter.refreshRateHz < 1 ? QStringLiteral("?") : QString::number(adapter.refreshRateHz) + QStringLiteral(" Hz");
-        tiles.push_back({l.tileCurrentMode(), adapter.resolutionLabel().value_or(l.valueUnknown()) + QStringLiteral(" @ ") + refresh,
-                         DetailIcon::resolution, {}, {}});
+        tiles.push_back({DetailIcon::resolution, l.tileCurrentMode(), adapter.resolutionLabel().value_or(l.unknownValue()) + QStringLiteral(" @ ") + refresh, {}, {}});
     }
     return tiles;
 }
 
-std::vector<DetailTile> panelTiles(const AppLocalizations& l, const MonitorPanel& panel)
+std::vector<IconTile> panelTiles(const AppLocalizations& l, const MonitorPanel& panel)
 {
     QString name = l.unnamedPanel();
     if (!panel.friendlyName.isEmpty()) {
@@ -39,15 +36,14 @@ std::vector<DetailTile> panelTiles(const AppLocalizations& l, const MonitorPanel
     } else if (!panel.manufacturer.isEmpty()) {
         name = l.unnamedPanelOpen() + panel.manufacturer + QLatin1Char(')');
     }
-    std::vector<DetailTile> tiles {{l.tileDisplayPanel(), name, DetailIcon::panel, {}, {}}};
+    std::vector<IconTile> tiles {{DetailIcon::panel, l.tileDisplayPanel(), name, {}, {}}};
     if (panel.diagonalInches) {
-        tiles.push_back({l.tileDiagonal(), formatFixed(*panel.diagonalInches, 1) + l.unitInches(), DetailIcon::diagonal, {},
-                         panel.serial.isEmpty() ? QString() : l.serialPrefix() + panel.serial});
+        tiles.push_back({DetailIcon::diagonal, l.tileDiagonal(), formatFixed(*panel.diagonalInches, 1) + l.unitInches(), panel.serial.isEmpty() ? QString() : l.serialPrefix() + panel.serial, {}});
     }
     const QString date = panel.weekOfManufacture >= 1 && panel.yearOfManufacture >= 1
         ? l.weekPrefix() + QString::number(panel.weekOfManufacture) + QStringLiteral(" / ") + QString::number(panel.yearOfManufacture)
-        : l.valueUnknown();
-    tiles.push_back({l.tileManufactureDate(), date, DetailIcon::calendar, {}, l.manufactureDateNote()});
+        : l.unknownValue();
+    tiles.push_back({DetailIcon::calendar, l.tileManufactureDate(), date, l.manufactureDateNote(), {}});
     return tiles;
 }
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "scan/detail_tile.h"
+#include "scan/detail_icon.h"
 #include "scan/display_parser.h"
 
 #include <QString>
@@ -15,8 +15,8 @@ class AppLocalizations;
 // The display page: one group of tiles per adapter and per panel, in the
 // snapshot's order, and the line that stands for the panels when there are none.
 struct DisplayDetails {
-    std::vector<std::vector<DetailTile>> adapters;
-    std::vector<std::vector<DetailTile>> panels;
+    std::vector<std::vector<IconTile>> adapters;
+    std::vector<std::vector<IconTile>> panels;
     QString noPanelsText;
 
     bool operator==(const DisplayDetails&) const = default;
@@ -25,8 +25,8 @@ struct DisplayDetails {
 // WMI keeps adapter memory in 32 bits: from 3.5 GiB up its figure may be cut.
 inline constexpr std::int64_t kWmiAdapterRamDoubtful = 3'758'096'384;
 
-std::vector<DetailTile> adapterTiles(const AppLocalizations& l, const GpuAdapter& adapter);
-std::vector<DetailTile> panelTiles(const AppLocalizations& l, const MonitorPanel& panel);
+std::vector<IconTile> adapterTiles(const AppLocalizations& l, const GpuAdapter& adapter);
+std::vector<IconTile> panelTiles(const AppLocalizations& l, const MonitorPanel& panel);
 DisplayDetails displayDetails(const AppLocalizations& l, const DisplayInfo& display);
 
 } // namespace brenvik

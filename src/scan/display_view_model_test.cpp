@@ -43,7 +43,7 @@ TEST(DisplayDetails, GraphicsMemoryPrefersTheRegistryAndDoubtsLargeWmiFigures)
         {std::nullopt, std::nullopt, u"Unavailable"_s, QString()},
     };
     for (const Case& c : cases) {
-        const std::vector<DetailTile> tiles = adapterTiles(en, adapterWith(c.wmi, c.registry));
+        const std::vector<IconTile> tiles = adapterTiles(en, adapterWith(c.wmi, c.registry));
         ASSERT_GE(tiles.size(), 2U);
         EXPECT_EQ(tiles[1].label, u"Graphics memory"_s);
         EXPECT_EQ(tiles[1].value, c.value) << c.wmi.value_or(-1);
@@ -54,7 +54,7 @@ TEST(DisplayDetails, GraphicsMemoryPrefersTheRegistryAndDoubtsLargeWmiFigures)
 TEST(DisplayDetails, AdapterTilesAndTheCurrentMode)
 {
     GpuAdapter a = adapterWith(2'147'483'648, std::nullopt);
-    std::vector<DetailTile> tiles = adapterTiles(en, a);
+    std::vector<IconTile> tiles = adapterTiles(en, a);
     ASSERT_EQ(tiles.size(), 4U);
     EXPECT_EQ(tiles[0].value, u"NVIDIA GeForce GTX 1650"_s);
     EXPECT_EQ(tiles[0].note, u"GeForce GTX 1650"_s);
@@ -86,7 +86,7 @@ TEST(DisplayDetails, PanelNamesDiagonalSerialAndDate)
     panel.yearOfManufacture = 2019;
     panel.weekOfManufacture = 23;
     panel.diagonalInches = 14.04;
-    std::vector<DetailTile> tiles = panelTiles(en, panel);
+    std::vector<IconTile> tiles = panelTiles(en, panel);
     ASSERT_EQ(tiles.size(), 3U);
     EXPECT_EQ(tiles[0].value, u"AUO B140HAN04.0"_s);
     EXPECT_EQ(tiles[1].value, u"14.0 in"_s);

@@ -35,18 +35,5 @@ QString formatPowerMw(double milliwatts, const AppLocalizations* catalogue)
     return formatFixed(milliwatts, 0) + catalogueOr(catalogue).unitMilliwatts();
 }
 
-QString formatDurationShort(std::int64_t seconds, const AppLocalizations* catalogue)
-{
-    const AppLocalizations& l = catalogueOr(catalogue);
-    if (seconds < 60) {
-        return QString::number(seconds) + l.unitSecondsShort();
-    }
-    const std::int64_t minutes = seconds / 60;
-    if (minutes < 60) {
-        return QString::number(minutes) + l.unitMinutesShort();
-    }
-    return QString::number(minutes / 60) + l.unitHoursShort() + QLatin1Char(' ') + QString::number(minutes % 60)
-        + l.unitMinutesShort();
-}
 
 } // namespace brenvik

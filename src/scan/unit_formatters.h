@@ -2,8 +2,6 @@
 
 #include <QString>
 
-#include <cstdint>
-
 namespace brenvik {
 
 class AppLocalizations;
@@ -19,9 +17,5 @@ QString formatEnergyMwh(double milliwattHours, const AppLocalizations* catalogue
 // The whole number of milliwatts with the unit of the catalogue's language
 // (the current one when none is given).
 QString formatPowerMw(double milliwatts, const AppLocalizations* catalogue = nullptr);
-
-// A short duration: "59s", "59m", "2h 3m"; in Arabic each number is followed
-// by a blank and the one-letter abbreviation of its unit.
-QString formatDurationShort(std::int64_t seconds, const AppLocalizations* catalogue = nullptr);
 
 } // namespace brenvik

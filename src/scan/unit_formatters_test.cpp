@@ -9,31 +9,6 @@ namespace {
 
 using namespace Qt::Literals::StringLiterals;
 
-TEST(UnitFormatters, DurationsSwitchUnitAtAWholeMinuteAndHour)
-{
-    const EnglishLocalizations en;
-    const ArabicLocalizations ar;
-    struct Case {
-        std::int64_t seconds;
-        QString english;
-        QString arabic;
-    };
-    const Case cases[] = {
-        {0, u"0s"_s, u"0 ث"_s},
-        {59, u"59s"_s, u"59 ث"_s},
-        {60, u"1m"_s, u"1 د"_s},
-        {119, u"1m"_s, u"1 د"_s},
-        {3599, u"59m"_s, u"59 د"_s},
-        {3600, u"1h 0m"_s, u"1 س 0 د"_s},
-        {7384, u"2h 3m"_s, u"2 س 3 د"_s},
-        {90000, u"25h 0m"_s, u"25 س 0 د"_s},
-    };
-    for (const Case& c : cases) {
-        EXPECT_EQ(formatDurationShort(c.seconds, &en), c.english) << c.seconds;
-        EXPECT_EQ(formatDurationShort(c.seconds, &ar), c.arabic) << c.seconds;
-    }
-}
-
 TEST(UnitFormatters, ClockSpeedsInMegaOrGigahertz)
 {
     struct Case {
@@ -72,10 +47,8 @@ TEST(UnitFormatters, EnergyAndPowerAreWholeNumbersWithTheLanguagesUnit)
 TEST(UnitFormatters, WithoutACatalogueTheCurrentLanguageIsUsed)
 {
     applyLocale(u"en"_s);
-    EXPECT_EQ(formatDurationShort(61), u"1m"_s);
     EXPECT_EQ(formatEnergyMwh(10), u"10 mWh"_s);
     applyLocale(u"ar"_s);
-    EXPECT_EQ(formatDurationShort(61), u"1 د"_s);
     EXPECT_EQ(formatPowerMw(10), u"10 م.و"_s);
 }
 

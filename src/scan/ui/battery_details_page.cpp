@@ -1,5 +1,6 @@
 #include "scan/ui/battery_details_page.h"
 
+#include "app/app_theme.h"
 #include "scan/ui/detail_tiles.h"
 #include "ui_kit/ui/card_grid.h"
 #include "ui_kit/ui/screen_text.h"
@@ -8,7 +9,6 @@
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 
-#include <algorithm>
 
 namespace brenvik {
 
@@ -33,7 +33,7 @@ QWidget* noBatteryBlock(const AppLocalizations& l)
     column->setContentsMargins(0, 60, 0, 0);
     column->setSpacing(12);
     auto* icon = new IconView(Icon::batteryFull, 72, block);
-    icon->setColor(QColor::fromRgba(kJudgedSlate));
+    icon->setColor(health::unknown);
     column->addWidget(icon, 0, Qt::AlignHCenter);
     ScreenLabel* heading = makeLabel(l.noBatteryHeading(), TextStyle::title, block);
     heading->setAlignment(Qt::AlignCenter);
@@ -58,113 +58,21 @@ QWidget* verdictRow(const AppLocalizations& l, const BatteryDetails& details)
 
 QWidget* chipRow(const std::vector<BatteryChip>& chips)
 {
-    auto* row = new QWidget;
-    auto* layout = new ChipFlowLayout(row);
+    QList<QWidget*> parts;
     for (const BatteryChip& chip : chips) {
-        layout->addWidget(makeChip(chip));
+        parts << makeChip(chip);
     }
-    QSizePolicy policy(QSizePolicy::Preferred, QSizePolicy::Preferred);
-    policy.setHeightForWidth(true);
-    row->setSizePolicy(policy);
-    return row;
+    return makeWrapRow(parts);
 }
 
 } // namespace
 
-ChipFlowLayout::ChipFlowLayout(QWidget* parent, int spacing) : QLayout(parent), m_spacing(spacing)
+BatteryPackCardView::BatteryPackCardView(const BatteryPackCard& card, QWidget* parent) : DetailCard(parent)
 {
-    setContentsMargins(0, 0, 0, 0);
-}
-
-ChipFlowLayout::~ChipFlowLayout()
-{
-    qDeleteAll(m_items);
-}
-
-void ChipFlowLayout::addItem(QLayoutItem* item)
-{
-    m_items.append(item);
-    invalidate();
-}
-
-QLayoutItem* ChipFlowLayout::takeAt(int index)
-{
-    if (index < 0 || index >= m_items.size()) {
-        return nullptr;
-    }
-    invalidate();
-    return m_items.takeAt(index);
-}
-
-QSize ChipFlowLayout::sizeHint() const
-{
-    int width = 0;
-    for (const QLayoutItem* item : m_items) {
-        width += item->sizeHint().width() + m_spacing;
-    }
-    return {std::max(0, width - m_spacing), heightForWidth(width)};
-}
-
-QSize ChipFlowLayout::minimumSize() const
-{
-    QSize size;
-    for (const QLayoutItem* item : m_items) {
-        size = size.expandedTo(item->minimumSize());
-    }
-    return size;
-}
-
-int ChipFlowLayout::heightForWidth(int width) const
-{
-    return arrange(QRect(0, 0, width, 0), false);
-}
-
-void ChipFlowLayout::setGeometry(const QRect& rect)
-{
-    QLayout::setGeometry(rect);
-    arrange(rect, true);
-}
-
-int ChipFlowLayout::arrange(const QRect& rect, bool apply) const
-{
-    const bool rtl = parentWidget() != nullptr && parentWidget()->layoutDirection() == Qt::RightToLeft;
-    int x = 0;
-    int y = 0;
-    int rowHeight = 0;
-    for (QLayoutItem* item : m_items) {
-        const QSize size = item->sizeHint().boundedTo(QSize(std::max(1, rect.width()), QWIDGETSIZE_MAX));
-        if (x > 0 && x + size.width() > rect.width()) {
-            x = 0;
-            y += rowHeight + m_spacing;
-            rowHeight = 0;
-        }
-        if (apply) {
-            const int left = rtl ? rect.right() + 1 - x - size.width() : rect.x() + x;
-            item->setGeometry(QRect(QPoint(left, rect.y() + y), size));
-        }
-        x += size.width() + m_spacing;
-        rowHeight = std::max(rowHeight, size.height());
-    }
-    return m_items.isEmpty() ? 0 : y + rowHeight;
-}
-
-BatteryPackCardView::BatteryPackCardView(const BatteryPackCard& card, QWidget* parent) : QFrame(parent)
-{
-    setSurface(this, Surface::outlined);
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(16, 14, 16, 16);
-    column->setSpacing(12);
-    auto* header = new QHBoxLayout;
-    header->setSpacing(10);
-    auto* icon = new IconView(Icon::batteryFull, 24, this);
-    icon->setColor(ThemeColor::primary);
-    header->addWidget(icon);
-    header->addWidget(makeLabel(card.title, TextStyle::heading, this), 1);
-    header->addWidget(new StatusChip(card.verdictLabel, card.verdictColor, this));
-    column->addLayout(header);
-    column->addWidget(new CardGrid(makeValueTiles(card.tiles, true), this));
+    column()->addWidget(makeCardHeader(Icon::batteryFull, card.title, card.verdictLabel, card.verdictColor));
+    column()->addWidget(new CardGrid(makeValueTiles(card.tiles), this));
     if (!card.serial.isEmpty()) {
-        column->addWidget(makeChip({card.serial, true}), 0, Qt::AlignLeading);
+        column()->addWidget(makeChip({card.serial, true}), 0, Qt::AlignLeading);
     }
 }
 
@@ -181,9 +89,9 @@ QList<QWidget*> BatteryDetailsPage::buildBody(QWidget* context, const DeviceSnap
     if (!details) {
         return {noBatteryBlock(l)};
     }
-    QList<QWidget*> parts {verdictRow(l, *details), new CardGrid(makeValueTiles(details->figures, true))};
+    QList<QWidget*> parts {verdictRow(l, *details), new CardGrid(makeValueTiles(details->figures))};
     if (!details->capacities.empty()) {
-        parts << new CardGrid(makeValueTiles(details->capacities, true));
+        parts << new CardGrid(makeValueTiles(details->capacities));
     }
     if (!details->chips.empty()) {
         parts << chipRow(details->chips);

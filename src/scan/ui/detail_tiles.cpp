@@ -1,5 +1,6 @@
 #include "scan/ui/detail_tiles.h"
 
+#include "scan/ui/detail_parts.h"
 #include "ui_kit/ui/value_tile.h"
 
 namespace brenvik {
@@ -64,16 +65,16 @@ Icon iconFor(DetailIcon icon)
     return Icon::info;
 }
 
-ValueTile* makeValueTile(const DetailTile& tile, bool fillWidth, QWidget* parent)
+ValueTile* makeValueTile(const IconTile& tile)
 {
-    return new ValueTile(tile.label, tile.value, iconFor(tile.icon), tile.note, tile.accent, fillWidth, parent);
+    return makeGridTile(tile.label, tile.value, iconFor(tile.kind), tile.note, tile.accent);
 }
 
-QList<QWidget*> makeValueTiles(const std::vector<DetailTile>& tiles, bool fillWidth)
+QList<QWidget*> makeValueTiles(const std::vector<IconTile>& tiles)
 {
     QList<QWidget*> parts;
-    for (const DetailTile& tile : tiles) {
-        parts << makeValueTile(tile, fillWidth);
+    for (const IconTile& tile : tiles) {
+        parts << makeValueTile(tile);
     }
     return parts;
 }

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "scan/detail_tile.h"
+#include "scan/detail_icon.h"
 #include "ui_kit/ui/icons.h"
 
 #include <QList>
@@ -14,8 +14,8 @@ class ValueTile;
 
 Icon iconFor(DetailIcon icon);
 
-// The tile as a screen part.
-ValueTile* makeValueTile(const DetailTile& tile, bool fillWidth = false, QWidget* parent = nullptr);
-QList<QWidget*> makeValueTiles(const std::vector<DetailTile>& tiles, bool fillWidth = false);
+// The tile as a screen part that fills its cell of a grid or the page's width.
+ValueTile* makeValueTile(const IconTile& tile);
+QList<QWidget*> makeValueTiles(const std::vector<IconTile>& tiles);
 
 } // namespace brenvik

@@ -1,11 +1,8 @@
 #include "scan/ui/display_details_page.h"
 
-#include "app/app_router.h"
 #include "scan/display_view_model.h"
+#include "scan/ui/detail_parts.h"
 #include "scan/ui/detail_tiles.h"
-#include "ui_kit/ui/screen_text.h"
-
-#include <QPushButton>
 
 namespace brenvik {
 
@@ -35,21 +32,15 @@ QList<QWidget*> DisplayDetailsPage::buildBody(QWidget* context, const DeviceSnap
     const DisplayDetails details = displayDetails(l, snapshot.display);
     QList<QWidget*> parts;
     for (const auto& group : details.adapters) {
-        parts << makeValueTiles(group, true) << groupGap();
+        parts << makeValueTiles(group) << groupGap();
     }
     for (const auto& group : details.panels) {
-        parts << makeValueTiles(group, true) << groupGap();
+        parts << makeValueTiles(group) << groupGap();
     }
     if (!details.noPanelsText.isEmpty()) {
-        ScreenLabel* none = makeLabel(details.noPanelsText, TextStyle::secondary);
-        none->setAlignment(Qt::AlignCenter);
-        parts << none;
+        parts << makeEmptyText(details.noPanelsText);
     }
-    auto* stress = new QPushButton(l.graphicsStressTest());
-    setButtonIcon(stress, Icon::speed, ThemeColor::primary);
-    QObject::connect(stress, &QPushButton::clicked, stress,
-                     [stress] { routerOf(stress).push(QStringLiteral("/details/display/stress")); });
-    parts << stress;
+    parts << makeRouteButton(l.graphicsStressTest(), Icon::speed, QStringLiteral("/details/display/stress"));
     return parts;
 }
 

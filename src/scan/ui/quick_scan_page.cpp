@@ -1,8 +1,10 @@
 #include "scan/ui/quick_scan_page.h"
 
 #include "app/app_router.h"
+#include "app/app_theme.h"
 #include "scan/quick_scan_notifier.h"
 #include "scan/scan_warning.h"
+#include "scan/ui/detail_parts.h"
 #include "scan/ui/detail_tiles.h"
 #include "system/failure.h"
 #include "ui_kit/ui/app_bar.h"
@@ -12,7 +14,6 @@
 #include "ui_kit/ui/notice_card.h"
 #include "ui_kit/ui/page_column.h"
 #include "ui_kit/ui/screen_text.h"
-#include "ui_kit/ui/status_chip.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
@@ -38,6 +39,12 @@ int DashboardGridLayout::columnsFor(int width) const
     return count() == 0 ? 0 : dashboardColumns(width);
 }
 
+QSize DashboardGridLayout::sizeHint() const
+{
+    constexpr int width = 1000;
+    return {width, heightForWidth(width)};
+}
+
 SummaryCardView::SummaryCardView(const SummaryCard& card, QWidget* parent) : QFrame(parent), m_card(card)
 {
     setSurface(this, Surface::outlined);
@@ -48,19 +55,13 @@ SummaryCardView::SummaryCardView(const SummaryCard& card, QWidget* parent) : QFr
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(16, 14, 16, 16);
     column->setSpacing(12);
-    auto* header = new QHBoxLayout;
-    header->setSpacing(10);
-    auto* icon = new IconView(iconFor(card.icon), 26, this);
-    icon->setColor(ThemeColor::primary);
-    header->addWidget(icon);
-    header->addWidget(makeLabel(card.title, TextStyle::heading, this), 1);
-    header->addWidget(new StatusChip(card.status, cardHealthColor(card.health), this));
-    auto* chevron = new IconView(Icon::chevronRight, 22, this);
+    QWidget* header = makeCardHeader(iconFor(card.icon), card.title, card.status, cardHealthColor(card.health));
+    auto* chevron = new IconView(Icon::chevronRight, 22, header);
     chevron->setColor(ThemeColor::secondaryText);
     chevron->setMirrorInRightToLeft(true);
-    header->addWidget(chevron);
-    column->addLayout(header);
-    column->addWidget(new CardGrid(makeValueTiles(card.rows, true), this));
+    header->layout()->addWidget(chevron);
+    column->addWidget(header);
+    column->addWidget(new CardGrid(makeValueTiles(card.rows), this));
     column->addStretch();
 }
 
@@ -89,7 +90,7 @@ void SummaryCardView::keyPressEvent(QKeyEvent* event)
 
 ScanNotesBox::ScanNotesBox(const QStringList& notes, QWidget* parent) : QFrame(parent)
 {
-    const QColor amber = QColor::fromRgba(kJudgedAmber);
+    const QColor amber = health::warning;
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(14, 12, 14, 12);
     column->setSpacing(8);
@@ -106,7 +107,7 @@ ScanNotesBox::ScanNotesBox(const QStringList& notes, QWidget* parent) : QFrame(p
 
 void ScanNotesBox::paintEvent(QPaintEvent* event)
 {
-    paintTintedBox(this, QColor::fromRgba(kJudgedAmber), 0.10, 0.40, 10);
+    paintTintedBox(this, health::warning, 0.10, 0.40, 10);
     QFrame::paintEvent(event);
 }
 

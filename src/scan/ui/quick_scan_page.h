@@ -25,6 +25,8 @@ public:
     explicit DashboardGridLayout(QWidget* parent = nullptr);
 
     int columnsFor(int width) const override;
+    // Measured at a width that shows two cards a row, as the window usually does.
+    QSize sizeHint() const override;
 };
 
 // One summary card: icon, title, status chip and chevron over its rows; a

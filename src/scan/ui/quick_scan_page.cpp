@@ -54,14 +54,17 @@ SummaryCardView::SummaryCardView(const SummaryCard& card, QWidget* parent) : QFr
 
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(16, 14, 16, 16);
-    column->setSpacing(12);
+    column->setSpacing(10);
     QWidget* header = makeCardHeader(iconFor(card.icon), card.title, card.status, cardHealthColor(card.health));
     auto* chevron = new IconView(Icon::chevronRight, 22, header);
     chevron->setColor(ThemeColor::secondaryText);
     chevron->setMirrorInRightToLeft(true);
     header->layout()->addWidget(chevron);
     column->addWidget(header);
-    column->addWidget(new CardGrid(makeValueTiles(card.rows), this));
+    // One row a line: names of disks and processors are long and must not be cut.
+    for (QWidget* row : makeValueTiles(card.rows)) {
+        column->addWidget(row);
+    }
     column->addStretch();
 }
 

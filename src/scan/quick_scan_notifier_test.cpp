@@ -25,28 +25,8 @@ using testing::DatabaseFolder;
 
 DeviceSnapshot healthyLaptop()
 {
-    RawScanReadings readings = testing::loadFixtureMachine(QStringLiteral("healthy_laptop")).readings;
-    readings.takenAt = QDateTime::fromSecsSinceEpoch(1'704'700'800);
-    return buildDeviceSnapshot(readings);
+    return testing::fixtureSnapshot(QStringLiteral("healthy_laptop"));
 }
-
-// Scans that take a moment and answer what the test lined up.
-struct FakeScans {
-    std::deque<std::variant<DeviceSnapshot, std::exception_ptr>> answers;
-    int started = 0;
-
-    QCoro::Task<DeviceSnapshot> run()
-    {
-        ++started;
-        co_await QCoro::sleepFor(30ms);
-        const auto next = answers.front();
-        answers.pop_front();
-        if (const auto* error = std::get_if<std::exception_ptr>(&next)) {
-            std::rethrow_exception(*error);
-        }
-        co_return std::get<DeviceSnapshot>(next);
-    }
-};
 
 class QuickScanNotifierTest : public ::testing::Test {
 protected:
@@ -86,7 +66,7 @@ protected:
         EXPECT_TRUE(QTest::qWaitFor(stored)) << "passed " << tally.passed << ", failed " << tally.failed;
     }
 
-    FakeScans scans;
+    testing::FakeScans scans;
     DatabaseFolder folder;
     AppContainer container;
 };

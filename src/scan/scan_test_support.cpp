@@ -2,6 +2,7 @@
 
 #include "testing/test_support.h"
 
+#include <QCoro/QCoroTimer>
 #include <QFile>
 
 #include <gtest/gtest.h>
@@ -168,5 +169,24 @@ FakeNativeMachine::FakeNativeMachine(const QString& machine)
 }
 
 FakeNativeMachine::~FakeNativeMachine() = default;
+
+DeviceSnapshot fixtureSnapshot(const QString& machine)
+{
+    RawScanReadings readings = loadFixtureMachine(machine).readings;
+    readings.takenAt = QDateTime::fromSecsSinceEpoch(1'704'700'800);
+    return buildDeviceSnapshot(readings);
+}
+
+QCoro::Task<DeviceSnapshot> FakeScans::run()
+{
+    ++started;
+    co_await QCoro::sleepFor(std::chrono::milliseconds(30));
+    const auto next = answers.front();
+    answers.pop_front();
+    if (const auto* error = std::get_if<std::exception_ptr>(&next)) {
+        std::rethrow_exception(*error);
+    }
+    co_return std::get<DeviceSnapshot>(next);
+}
 
 } // namespace brenvik::testing

@@ -8,7 +8,12 @@
 #include <QByteArray>
 #include <QString>
 
+#include <QCoro/QCoroTask>
+
+#include <deque>
+#include <exception>
 #include <memory>
+#include <variant>
 
 namespace brenvik::testing {
 
@@ -24,6 +29,18 @@ QByteArray readFixture(const QString& machine, const QString& name);
 Json readFixtureJson(const QString& machine, const QString& name);
 
 FixtureMachine loadFixtureMachine(const QString& machine);
+
+// The fixture machine's snapshot, taken at a fixed moment so that it can be saved.
+DeviceSnapshot fixtureSnapshot(const QString& machine);
+
+// Scans that take a moment and answer, in turn, what the test lined up: a
+// snapshot, or an error that the scan throws.
+struct FakeScans {
+    std::deque<std::variant<DeviceSnapshot, std::exception_ptr>> answers;
+    int started = 0;
+
+    QCoro::Task<DeviceSnapshot> run();
+};
 
 // The expected summary's JSON text.
 std::string goldenSummary(const QString& machine);

@@ -21,39 +21,12 @@
 
 #include <gtest/gtest.h>
 
-#include <deque>
-#include <variant>
 
 namespace brenvik {
 namespace {
 
 using namespace std::chrono_literals;
 using namespace Qt::Literals::StringLiterals;
-
-DeviceSnapshot fixtureSnapshot(const QString& machine)
-{
-    RawScanReadings readings = testing::loadFixtureMachine(machine).readings;
-    readings.takenAt = QDateTime::fromSecsSinceEpoch(1'704'700'800);
-    return buildDeviceSnapshot(readings);
-}
-
-// Scans that take a moment and answer what the test lined up.
-struct FakeScans {
-    std::deque<std::variant<DeviceSnapshot, std::exception_ptr>> answers;
-    int started = 0;
-
-    QCoro::Task<DeviceSnapshot> run()
-    {
-        ++started;
-        co_await QCoro::sleepFor(20ms);
-        const auto next = answers.front();
-        answers.pop_front();
-        if (const auto* error = std::get_if<std::exception_ptr>(&next)) {
-            std::rethrow_exception(*error);
-        }
-        co_return std::get<DeviceSnapshot>(next);
-    }
-};
 
 QStringList textsOf(const QWidget& widget)
 {
@@ -111,7 +84,7 @@ protected:
         holder().setState(AsyncValue<std::optional<DeviceSnapshot>>::data(snapshot));
     }
 
-    FakeScans m_scans;
+    testing::FakeScans m_scans;
     testing::DatabaseFolder m_folder;
     AppContainer m_container;
     AppRouter m_router;
@@ -120,7 +93,7 @@ protected:
 
 TEST_F(ScanPagesTest, DashboardScansOnceOnCreationAndShowsTheCards)
 {
-    DeviceSnapshot snapshot = fixtureSnapshot(u"worn_laptop"_s);
+    DeviceSnapshot snapshot = testing::fixtureSnapshot(u"worn_laptop"_s);
     snapshot.elapsed = 1'234'900us;
     m_scans.answers.push_back(snapshot);
     QuickScanPage* page = show<QuickScanPage>();
@@ -149,7 +122,7 @@ TEST_F(ScanPagesTest, DashboardScansOnceOnCreationAndShowsTheCards)
 
 TEST_F(ScanPagesTest, RescanShowsLoadingThenTheErrorWithARetry)
 {
-    holdSnapshot(fixtureSnapshot(u"healthy_laptop"_s));
+    holdSnapshot(testing::fixtureSnapshot(u"healthy_laptop"_s));
     QuickScanPage* page = show<QuickScanPage>();
     m_scans.answers.push_back(std::make_exception_ptr(ProbeTimeoutException("full_snapshot.ps1 took too long")));
     page->rescanButton()->click();
@@ -166,7 +139,7 @@ TEST_F(ScanPagesTest, RescanShowsLoadingThenTheErrorWithARetry)
     ASSERT_NE(banner, nullptr);
     ASSERT_NE(banner->retryButton(), nullptr);
 
-    m_scans.answers.push_back(fixtureSnapshot(u"desktop"_s));
+    m_scans.answers.push_back(testing::fixtureSnapshot(u"desktop"_s));
     banner->retryButton()->click();
     waitForScan(2);
     EXPECT_EQ(page->body(), QuickScanPage::Body::data);
@@ -176,7 +149,7 @@ TEST_F(ScanPagesTest, RescanShowsLoadingThenTheErrorWithARetry)
 TEST_F(ScanPagesTest, AFailedScanIsRetriedWhenTheDashboardOpensAgain)
 {
     holder().setState(AsyncValue<std::optional<DeviceSnapshot>>::error(std::make_exception_ptr(std::runtime_error("boom"))));
-    m_scans.answers.push_back(fixtureSnapshot(u"healthy_laptop"_s));
+    m_scans.answers.push_back(testing::fixtureSnapshot(u"healthy_laptop"_s));
     QuickScanPage* page = show<QuickScanPage>();
     EXPECT_EQ(page->body(), QuickScanPage::Body::error);
     waitForScan(1);
@@ -206,7 +179,7 @@ TEST_F(ScanPagesTest, CardGridHasTwoColumnsOnlyAbove900Pixels)
 
 TEST_F(ScanPagesTest, CardsOpenTheirPagesOnTopOfTheDashboard)
 {
-    holdSnapshot(fixtureSnapshot(u"healthy_laptop"_s));
+    holdSnapshot(testing::fixtureSnapshot(u"healthy_laptop"_s));
     m_router.go(u"/"_s);
     QuickScanPage* page = show<QuickScanPage>();
     ASSERT_EQ(page->cards().size(), 6);
@@ -227,7 +200,7 @@ TEST_F(ScanPagesTest, CardsOpenTheirPagesOnTopOfTheDashboard)
 
 TEST_F(ScanPagesTest, BatteryPageOfASeveralPackMachine)
 {
-    const DeviceSnapshot snapshot = fixtureSnapshot(u"dual_battery_laptop"_s);
+    const DeviceSnapshot snapshot = testing::fixtureSnapshot(u"dual_battery_laptop"_s);
     ASSERT_GE(snapshot.battery.packs.size(), 2U);
     holdSnapshot(snapshot);
     BatteryDetailsPage* page = show<BatteryDetailsPage>();
@@ -245,7 +218,7 @@ TEST_F(ScanPagesTest, BatteryPageOfASeveralPackMachine)
 
 TEST_F(ScanPagesTest, BatteryPageWithoutABatteryAndWhileLoading)
 {
-    holdSnapshot(fixtureSnapshot(u"desktop"_s));
+    holdSnapshot(testing::fixtureSnapshot(u"desktop"_s));
     BatteryDetailsPage* page = show<BatteryDetailsPage>();
     EXPECT_TRUE(textsOf(*page).contains(u"No battery detected"_s));
     EXPECT_TRUE(page->findChildren<ValueTile*>().isEmpty());
@@ -255,7 +228,7 @@ TEST_F(ScanPagesTest, BatteryPageWithoutABatteryAndWhileLoading)
 
 TEST_F(ScanPagesTest, DisplayPageListsAdaptersAndPanelsAndLeadsToTheStressTest)
 {
-    const DeviceSnapshot snapshot = fixtureSnapshot(u"healthy_laptop"_s);
+    const DeviceSnapshot snapshot = testing::fixtureSnapshot(u"healthy_laptop"_s);
     holdSnapshot(snapshot);
     m_router.go(u"/"_s);
     m_router.push(u"/details/display"_s);

@@ -276,6 +276,26 @@ TEST_F(ThermalZoneTest, TenthsOfKelvinBecomeTheHottestPlausibleZone)
     }
 }
 
+TEST_F(ThermalZoneTest, TheShippedMachinesAnswer)
+{
+    const std::pair<const char*, std::optional<double>> machines[] = {
+        { "healthy-laptop", 43.05 },
+        { "worn-laptop", 65.05 },
+        { "desktop-no-battery", std::nullopt },
+    };
+    for (const auto& [machine, expected] : machines) {
+        SCOPED_TRACE(machine);
+        qputenv("BRENVIK_SIM_MACHINE", machine);
+        PowerShellDaemon daemon(host());
+        SystemQueryService service(daemon);
+        const std::optional<double> celsius = await(readThermalZoneTemperature(service));
+        ASSERT_EQ(celsius.has_value(), expected.has_value());
+        if (expected) {
+            EXPECT_NEAR(*celsius, *expected, 1e-9);
+        }
+    }
+}
+
 TEST_F(ThermalZoneTest, TheProcessorsOwnSensorsComeFirst)
 {
     setClass(kAcpiZones, R"([{"CurrentTemperature": 3010}])");

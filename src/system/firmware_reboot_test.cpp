@@ -122,6 +122,23 @@ TEST_F(RebootToFirmwareTest, AFailedRunIsAProbeFailureAndNeverThrows)
     EXPECT_THROW(std::rethrow_exception(missing->error), PathNotFoundError);
 }
 
+TEST_F(RebootToFirmwareTest, TheShippedMachinesAnswer)
+{
+    const std::pair<const char*, std::optional<RebootError>> machines[] = {
+        { "healthy-laptop", error(RebootErrorKind::needsAdmin, QStringLiteral("exit 5")) },
+        { "worn-laptop",
+            error(RebootErrorKind::needsAdmin, QStringLiteral("A required privilege is not held by the client.")) },
+        { "desktop-no-battery", std::nullopt },
+    };
+    for (const auto& [machine, expected] : machines) {
+        SCOPED_TRACE(machine);
+        qputenv("BRENVIK_SIM_MACHINE", machine);
+        PowerShellDaemon daemon(host());
+        SystemQueryService service(daemon, testing::binDir());
+        EXPECT_EQ(await(rebootToFirmware(service)), expected);
+    }
+}
+
 TEST(RebootErrorMessages, InBothLanguages)
 {
     const EnglishLocalizations en;

@@ -113,6 +113,15 @@ SensorDriverNotifier::SensorDriverNotifier(
     }
 }
 
+SensorDriverNotifier::SensorDriverNotifier(
+    CpuTempNative& cpuTemp, DellFanNative& dellFan, PawnIoActions& actions, SensorDriverState state)
+    : m_cpuTemp(cpuTemp)
+    , m_dellFan(dellFan)
+    , m_actions(actions)
+    , m_state(std::move(state))
+{
+}
+
 void SensorDriverNotifier::setState(SensorDriverState state)
 {
     m_state = std::move(state);

@@ -104,8 +104,11 @@ public:
 
     // Starts a refresh at once when the processor has sensors worth reading.
     SensorDriverNotifier(CpuTempNative& cpuTemp, DellFanNative& dellFan, PawnIoActions& actions, bool elevated);
+    // Starts from `state` as given and reads nothing (the gallery and tests).
+    SensorDriverNotifier(CpuTempNative& cpuTemp, DellFanNative& dellFan, PawnIoActions& actions, SensorDriverState state);
 
     const SensorDriverState& state() const { return m_state; }
+    PawnIoActions& actions() const { return m_actions; }
 
     // Reads the driver's status, then reads the processor once so that its
     // status says how the current driver answers.

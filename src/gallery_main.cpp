@@ -3,7 +3,9 @@
 // argument, so every screen can be looked at without clicking through it.
 // Besides the routes it renders a page taller than the window once more at its
 // whole height, the shell with the collapsed rail (1199 px wide) and the help
-// sheet of every topic. The dashboard and the device pages are rendered once
+// sheet of every topic, and the screen parts that no route shows in every
+// state they can take: the sensor-driver card and the system tools card with
+// their dialogs. The dashboard and the device pages are rendered once
 // more for every machine profile of the simulated host, after a real scan of it.
 
 #include "app/app_localizations.h"
@@ -13,16 +15,22 @@
 #include "app/ui/root_app.h"
 #include "app/ui/startup.h"
 #include "scan/quick_scan_notifier.h"
+#include "system/sensor_driver.h"
+#include "system/ui/question_dialog.h"
+#include "system/ui/sensor_driver_card.h"
+#include "system/ui/system_tools_card.h"
 #include "ui_kit/help_topic.h"
 #include "ui_kit/ui/app_fonts.h"
 #include "ui_kit/ui/help_sheet.h"
 #include "ui_kit/ui/page_column.h"
+#include "ui_kit/ui/screen_text.h"
 
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QStandardPaths>
 #include <QTextStream>
+#include <QVBoxLayout>
 
 #include <algorithm>
 #include <cstdio>
@@ -144,6 +152,79 @@ const QStringList kScanRoutes = {
     QStringLiteral("/details/storage"), QStringLiteral("/details/battery"), QStringLiteral("/details/display"),
 };
 
+// A screen part alone on a piece of page, as wide as a page column.
+bool savePart(QWidget* part, const QDir& folder, const QString& name)
+{
+    QFrame host;
+    setSurface(&host, Surface::page);
+    host.setFixedWidth(680);
+    auto* column = new QVBoxLayout(&host);
+    column->setContentsMargins(24, 24, 24, 24);
+    column->addWidget(part);
+    host.move(200, 200);
+    host.show();
+    settle();
+    host.adjustSize();
+    settle();
+    return save(host.grab(), folder, name);
+}
+
+bool saveDialog(QDialog* dialog, const QDir& folder, const QString& name)
+{
+    dialog->show();
+    settle();
+    const bool saved = save(dialog->grab(), folder, name);
+    delete dialog;
+    return saved;
+}
+
+// The sensor-driver card in its faces: the driver this program installed
+// (failing to read), another program's driver without administrator rights,
+// and the offer to install it, idle without rights and busy with them.
+int saveSystemParts(AppContainer& container, QWidget& window, const QDir& folder, const QString& suffix, bool& ok)
+{
+    SensorDriverState ours;
+    ours.cpuSupported = true;
+    ours.setupPresent = true;
+    ours.elevated = true;
+    ours.status = PawnIoStatus { true, true };
+    ours.siliconStatus = SiliconTempStatus::driverMissing;
+    SensorDriverState theirs = ours;
+    theirs.elevated = false;
+    theirs.status = PawnIoStatus { true, false };
+    theirs.siliconStatus = SiliconTempStatus::accessDenied;
+    SensorDriverState offer = ours;
+    offer.elevated = false;
+    offer.status = PawnIoStatus { false, false };
+    SensorDriverState installing = offer;
+    installing.elevated = true;
+    installing.busy = CpuTempDriverBusy::installing;
+    const std::pair<const char*, SensorDriverState> faces[] = {
+        { "sensor-card-installed-by-brenvik", ours },
+        { "sensor-card-not-reading", theirs },
+        { "sensor-card-offer-install", offer },
+        { "sensor-card-installing", installing },
+    };
+    int written = 0;
+    for (const auto& [name, state] : faces) {
+        SensorDriverNotifier notifier(cpuTempNativeOf(container), container.read(dellFanNativeHolder),
+                                      container.read(pawnIoActionsHolder), state);
+        ok &= savePart(new SensorDriverCard(notifier, true, {}), folder, QLatin1String(name) + suffix);
+        ++written;
+    }
+
+    SystemQueryService& service = container.read(systemQueryServiceHolder);
+    for (const QString& firmware : {QStringLiteral("UEFI"), QStringLiteral("BIOS")}) {
+        ok &= savePart(new SystemToolsCard(service, firmware), folder,
+                       QStringLiteral("system-tools-card-") + firmware.toLower() + suffix);
+        ++written;
+    }
+    ok &= saveDialog(firmwareConfirmDialog(&window), folder, QStringLiteral("firmware-confirm-dialog") + suffix);
+    ok &= saveDialog(legacyFirmwareDialog(QStringLiteral("BIOS"), &window), folder,
+                     QStringLiteral("firmware-legacy-dialog") + suffix);
+    return written + 2;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -199,6 +280,7 @@ int main(int argc, char** argv)
                 ok &= save(sheet.grab(), folder, QStringLiteral("help-") + QLatin1String(kHelpTopicNames[i]) + suffix);
                 ++written;
             }
+            written += saveSystemParts(*window->container, root, folder, suffix, ok);
         }
     }
     const QByteArray defaultMachine = qgetenv("BRENVIK_SIM_MACHINE");

@@ -164,7 +164,9 @@ bool savePart(QWidget* part, const QDir& folder, const QString& name)
     host.move(200, 200);
     host.show();
     settle();
-    host.adjustSize();
+    // Wrapped text needs the height for this width, not the widest line's.
+    QLayout* layout = host.layout();
+    host.setFixedHeight(layout->hasHeightForWidth() ? layout->totalHeightForWidth(host.width()) : host.sizeHint().height());
     settle();
     return save(host.grab(), folder, name);
 }

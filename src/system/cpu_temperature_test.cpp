@@ -282,6 +282,7 @@ TEST_F(ThermalZoneTest, TheShippedMachinesAnswer)
         { "healthy-laptop", 43.05 },
         { "worn-laptop", 65.05 },
         { "desktop-no-battery", std::nullopt },
+        { "dual-battery-laptop", 45.05 },
     };
     for (const auto& [machine, expected] : machines) {
         SCOPED_TRACE(machine);

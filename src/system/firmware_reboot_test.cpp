@@ -129,6 +129,7 @@ TEST_F(RebootToFirmwareTest, TheShippedMachinesAnswer)
         { "worn-laptop",
             error(RebootErrorKind::needsAdmin, QStringLiteral("A required privilege is not held by the client.")) },
         { "desktop-no-battery", std::nullopt },
+        { "dual-battery-laptop", error(RebootErrorKind::unsupported, QStringLiteral("exit 50")) },
     };
     for (const auto& [machine, expected] : machines) {
         SCOPED_TRACE(machine);

@@ -111,8 +111,10 @@ TEST_F(PawnIoActionsTest, TheShippedMachinesAnswer)
     };
     const Machine machines[] = {
         { "healthy-laptop", { false, false }, notElevated, notElevated },
-        { "worn-laptop", { true, false }, notElevated, notElevated },
+        { "worn-laptop", { true, false }, done(true, false),
+            PawnIoActionResult::failure(PawnIoActionError::notInstalledByBrenvik) },
         { "desktop-no-battery", { true, true }, done(true, false), done() },
+        { "dual-battery-laptop", { false, false }, notElevated, notElevated },
     };
     for (const Machine& machine : machines) {
         SCOPED_TRACE(machine.name);

@@ -1,0 +1,78 @@
+#include "history/document_formatters.h"
+
+#include "app/app_localizations.h"
+#include "scan/scan_summary.h"
+
+#include <QStringList>
+
+namespace brenvik {
+
+QString formatSignedDelta(std::int64_t delta)
+{
+    return delta > 0 ? QLatin1Char('+') + QString::number(delta) : QString::number(delta);
+}
+
+QString formatDocumentDate(const QDateTime& time)
+{
+    const QDate date = time.date();
+    const QTime clock = time.time();
+    return QStringLiteral("%1/%2/%3 %4:%5")
+        .arg(date.year())
+        .arg(date.month(), 2, 10, QLatin1Char('0'))
+        .arg(date.day(), 2, 10, QLatin1Char('0'))
+        .arg(clock.hour(), 2, 10, QLatin1Char('0'))
+        .arg(clock.minute(), 2, 10, QLatin1Char('0'));
+}
+
+std::optional<DiskVerdict> diskVerdictByName(const QString& name)
+{
+    return enumFromName<DiskVerdict>(kDiskVerdictNames, name);
+}
+
+QString diskVerdictLabel(DiskVerdict verdict, const AppLocalizations& catalogue)
+{
+    switch (verdict) {
+    case DiskVerdict::healthy:
+        return catalogue.diskVerdictHealthy();
+    case DiskVerdict::slow:
+        return catalogue.diskVerdictSlow();
+    case DiskVerdict::warning:
+        return catalogue.diskVerdictWarning();
+    case DiskVerdict::failing:
+        return catalogue.diskVerdictFailing();
+    case DiskVerdict::unmeasured:
+        break;
+    }
+    return catalogue.diskVerdictUnmeasured();
+}
+
+QString gpuStressVerdictLabel(const QString& name, const AppLocalizations& catalogue)
+{
+    using Label = QString (AppLocalizations::*)() const;
+    static const std::pair<const char*, Label> labels[] = {
+        { "healthy", &AppLocalizations::gpuStressVerdictHealthy },
+        { "unstable", &AppLocalizations::gpuStressVerdictUnstable },
+        { "overheating", &AppLocalizations::gpuStressVerdictOverheating },
+        { "lowUtilization", &AppLocalizations::gpuStressVerdictLowUtilization },
+        { "unknownMetrics", &AppLocalizations::gpuStressVerdictUnknownMetrics },
+    };
+    for (const auto& [code, label] : labels) {
+        if (name == QLatin1String(code)) {
+            return (catalogue.*label)();
+        }
+    }
+    return {};
+}
+
+QString deviceName(const ScanSummary& summary)
+{
+    QStringList parts;
+    for (const QString& part : { summary.manufacturer, summary.model }) {
+        if (!part.isEmpty()) {
+            parts << part;
+        }
+    }
+    return parts.join(QLatin1Char(' '));
+}
+
+} // namespace brenvik

@@ -1,0 +1,466 @@
+#include "history/document_layout.h"
+
+#include "history/document_fonts.h"
+
+#include <QBuffer>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPagedPaintDevice>
+#include <QPainter>
+#include <QPdfWriter>
+#include <QTextLayout>
+
+#include <algorithm>
+#include <numeric>
+
+namespace brenvik {
+
+namespace {
+
+// Device units per inch of the PDF; high enough that glyph positions never round visibly.
+constexpr int kPdfResolution = 1200;
+
+QTextOption textOption(Qt::Alignment alignment, Qt::LayoutDirection direction, QTextOption::WrapMode wrap)
+{
+    QTextOption option(alignment & (Qt::AlignHorizontal_Mask | Qt::AlignAbsolute));
+    option.setTextDirection(direction);
+    option.setWrapMode(wrap);
+    return option;
+}
+
+qreal layoutLines(QTextLayout& layout, qreal width)
+{
+    qreal y = 0;
+    layout.beginLayout();
+    for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+        line.setLineWidth(std::max<qreal>(width, 1));
+        line.setPosition(QPointF(0, y));
+        y += line.height();
+    }
+    layout.endLayout();
+    return y;
+}
+
+// A cell laid out at its place in the row.
+struct CellBox {
+    std::unique_ptr<QTextLayout> text;
+    qreal x = 0;
+    qreal width = 0;
+    Qt::Alignment alignment;
+    QColor color;
+
+    int lineCount() const { return text->lineCount(); }
+    qreal lineHeight(int index) const { return text->lineAt(index).height(); }
+    qreal linesHeight(int from, int to) const
+    {
+        qreal sum = 0;
+        for (int i = from; i < to; ++i) {
+            sum += lineHeight(i);
+        }
+        return sum;
+    }
+};
+
+struct LaidRow {
+    const DocumentRow* row = nullptr;
+    std::vector<CellBox> cells;
+    qreal paddingX = 0;
+    qreal paddingY = 0;
+
+    qreal fullHeight() const
+    {
+        qreal tallest = 0;
+        for (const CellBox& cell : cells) {
+            tallest = std::max(tallest, cell.linesHeight(0, cell.lineCount()));
+        }
+        return tallest + 2 * paddingY;
+    }
+};
+
+// The lines of each cell that one page shows of a row.
+struct RowSlice {
+    std::vector<std::pair<int, int>> lines;
+    qreal height = 0;
+};
+
+struct LaidGap {
+    qreal height;
+};
+
+struct LaidRule {
+    qreal height;
+    QColor color;
+};
+
+struct LaidDrawing {
+    qreal height;
+    const DocumentDrawing* drawing;
+};
+
+using LaidBlock = std::variant<LaidGap, LaidRow, LaidRule, LaidDrawing>;
+
+struct Placement {
+    const LaidBlock* block;
+    qreal top;
+    std::optional<RowSlice> slice;
+};
+
+std::vector<qreal> cellWidths(const DocumentCanvas& canvas, const DocumentRow& row, qreal width, qreal paddingX)
+{
+    std::vector<qreal> widths(row.cells.size(), 0);
+    qreal used = 0;
+    int restCount = 0;
+    for (std::size_t i = 0; i < row.cells.size(); ++i) {
+        const DocumentCell& cell = row.cells[i];
+        if (cell.width == DocumentCell::Width::fixed) {
+            widths[i] = canvas.px(cell.points);
+            used += widths[i];
+        } else if (cell.width == DocumentCell::Width::rest) {
+            ++restCount;
+        }
+    }
+    // A natural cell never takes more than half of what is left while a
+    // wrapping cell still needs room beside it.
+    for (std::size_t i = 0; i < row.cells.size(); ++i) {
+        const DocumentCell& cell = row.cells[i];
+        if (cell.width == DocumentCell::Width::natural) {
+            const QString& sizing = cell.sizingText.isEmpty() ? cell.text : cell.sizingText;
+            const qreal wanted = std::ceil(canvas.naturalWidth(sizing, cell.style)) + 2 * paddingX;
+            const qreal room = std::max<qreal>(width - used, 0) * (restCount > 0 ? 0.5 : 1.0);
+            widths[i] = std::min(wanted, room);
+            used += widths[i];
+        }
+    }
+    for (std::size_t i = 0; i < row.cells.size(); ++i) {
+        if (row.cells[i].width == DocumentCell::Width::rest) {
+            widths[i] = std::max<qreal>(width - used, 0) / restCount;
+        }
+    }
+    return widths;
+}
+
+LaidRow layRow(const DocumentCanvas& canvas, const DocumentRow& row, qreal left, qreal width)
+{
+    LaidRow laid;
+    laid.row = &row;
+    laid.paddingX = canvas.px(row.paddingX);
+    laid.paddingY = canvas.px(row.paddingY);
+    const std::vector<qreal> widths = cellWidths(canvas, row, width, laid.paddingX);
+    const bool rightToLeft = canvas.direction() == Qt::RightToLeft;
+    qreal offset = 0;
+    for (std::size_t i = 0; i < row.cells.size(); ++i) {
+        const DocumentCell& cell = row.cells[i];
+        CellBox box;
+        box.width = widths[i];
+        box.x = rightToLeft ? left + width - offset - widths[i] : left + offset;
+        box.alignment = cell.alignment;
+        box.color = cell.style.color;
+        const qreal textWidth = widths[i] - 2 * laid.paddingX;
+        box.text = canvas.layoutText(cell.text, cell.style, cell.alignment, textWidth);
+        if (cell.maxLines > 0 && box.text->lineCount() > cell.maxLines) {
+            const QTextLine last = box.text->lineAt(cell.maxLines - 1);
+            QString kept = cell.text.left(last.textStart() + last.textLength());
+            do {
+                kept.chop(1);
+                box.text = canvas.layoutText(kept.trimmed() + QChar(0x2026), cell.style, cell.alignment, textWidth);
+            } while (box.text->lineCount() > cell.maxLines && !kept.isEmpty());
+        }
+        laid.cells.push_back(std::move(box));
+        offset += widths[i];
+    }
+    return laid;
+}
+
+std::vector<LaidBlock> layBlocks(const DocumentCanvas& canvas, const std::vector<DocumentBlock>& blocks)
+{
+    const qreal left = canvas.px(kPageMarginSide);
+    const qreal width = canvas.px(kContentWidth);
+    std::vector<LaidBlock> laid;
+    laid.reserve(blocks.size());
+    for (const DocumentBlock& block : blocks) {
+        if (const auto* gap = std::get_if<DocumentGap>(&block)) {
+            laid.emplace_back(LaidGap { canvas.px(gap->points) });
+        } else if (const auto* row = std::get_if<DocumentRow>(&block)) {
+            laid.emplace_back(layRow(canvas, *row, left, width));
+        } else if (const auto* rule = std::get_if<DocumentRule>(&block)) {
+            laid.emplace_back(LaidRule { canvas.px(rule->thickness), rule->color });
+        } else {
+            const auto& drawing = std::get<DocumentDrawing>(block);
+            laid.emplace_back(LaidDrawing { canvas.px(drawing.height), &drawing });
+        }
+    }
+    return laid;
+}
+
+qreal blockHeight(const LaidBlock& block)
+{
+    return std::visit(
+        [](const auto& b) -> qreal {
+            if constexpr (std::is_same_v<std::decay_t<decltype(b)>, LaidRow>) {
+                return b.fullHeight();
+            } else {
+                return b.height;
+            }
+        },
+        block);
+}
+
+qreal totalHeight(const std::vector<LaidBlock>& blocks)
+{
+    return std::accumulate(
+        blocks.begin(), blocks.end(), qreal(0), [](qreal sum, const LaidBlock& block) { return sum + blockHeight(block); });
+}
+
+// The lines of every cell that fit in `available`; on an empty page each
+// cell shows at least one line, so that every page makes progress.
+RowSlice nextSlice(const LaidRow& row, const std::vector<int>& next, qreal available, bool emptyPage)
+{
+    RowSlice slice;
+    qreal tallest = 0;
+    for (std::size_t c = 0; c < row.cells.size(); ++c) {
+        const CellBox& cell = row.cells[c];
+        int to = next[c];
+        qreal used = 0;
+        while (to < cell.lineCount()
+            && (used + cell.lineHeight(to) + 2 * row.paddingY <= available || (emptyPage && to == next[c]))) {
+            used += cell.lineHeight(to);
+            ++to;
+        }
+        slice.lines.emplace_back(next[c], to);
+        tallest = std::max(tallest, used);
+    }
+    slice.height = tallest + 2 * row.paddingY;
+    return slice;
+}
+
+bool sliceAdvances(const RowSlice& slice)
+{
+    return std::any_of(slice.lines.begin(), slice.lines.end(), [](const auto& range) { return range.second > range.first; });
+}
+
+std::vector<std::vector<Placement>> paginate(const std::vector<LaidBlock>& body, qreal bodyHeight)
+{
+    std::vector<std::vector<Placement>> pages(1);
+    qreal y = 0;
+    const auto newPage = [&] {
+        pages.emplace_back();
+        y = 0;
+    };
+    for (const LaidBlock& block : body) {
+        if (const auto* gap = std::get_if<LaidGap>(&block)) {
+            if (y == 0) {
+                continue;
+            }
+            if (y + gap->height > bodyHeight) {
+                newPage();
+            } else {
+                y += gap->height;
+            }
+            continue;
+        }
+        const qreal height = blockHeight(block);
+        const auto* row = std::get_if<LaidRow>(&block);
+        // A row that fits on a page is kept whole; a taller one is split line by line.
+        if (y > 0 && y + height > bodyHeight && (row == nullptr || height <= bodyHeight)) {
+            newPage();
+        }
+        if (row == nullptr) {
+            pages.back().push_back({ &block, y, std::nullopt });
+            y += height;
+            continue;
+        }
+        std::vector<int> next(row->cells.size(), 0);
+        const auto done = [&] {
+            for (std::size_t c = 0; c < next.size(); ++c) {
+                if (next[c] < row->cells[c].lineCount()) {
+                    return false;
+                }
+            }
+            return true;
+        };
+        while (!done()) {
+            RowSlice slice = nextSlice(*row, next, bodyHeight - y, y == 0);
+            if (!sliceAdvances(slice)) {
+                newPage();
+                continue;
+            }
+            for (std::size_t c = 0; c < next.size(); ++c) {
+                next[c] = slice.lines[c].second;
+            }
+            const qreal sliceHeight = slice.height;
+            pages.back().push_back({ &block, y, std::move(slice) });
+            y += sliceHeight;
+            if (!done()) {
+                newPage();
+            }
+        }
+    }
+    return pages;
+}
+
+void paintRow(QPainter& painter, const LaidRow& row, qreal top, const RowSlice& slice)
+{
+    const DocumentRow& source = *row.row;
+    const qreal contentHeight = slice.height - 2 * row.paddingY;
+    for (std::size_t c = 0; c < row.cells.size(); ++c) {
+        const CellBox& cell = row.cells[c];
+        const QRectF area(cell.x, top, cell.width, slice.height);
+        if (source.fill) {
+            painter.fillRect(area, *source.fill);
+        }
+        const auto [from, to] = slice.lines[c];
+        qreal y = top + row.paddingY;
+        const bool whole = from == 0 && to == cell.lineCount();
+        if (whole && (cell.alignment & Qt::AlignVCenter)) {
+            y += (contentHeight - cell.linesHeight(from, to)) / 2;
+        }
+        painter.setPen(cell.color);
+        for (int i = from; i < to; ++i) {
+            const QTextLine line = cell.text->lineAt(i);
+            line.draw(&painter, QPointF(cell.x + row.paddingX, y - line.y()));
+            y += line.height();
+        }
+        if (source.grid) {
+            painter.save();
+            const qreal thickness = source.grid->thickness * painter.device()->logicalDpiY() / 72.0;
+            painter.setPen(QPen(source.grid->color, thickness));
+            painter.setBrush(Qt::NoBrush);
+            painter.drawRect(area);
+            painter.restore();
+        }
+    }
+}
+
+void paintBlock(const DocumentCanvas& canvas, QPainter& painter, const LaidBlock& block, qreal top, const RowSlice* slice)
+{
+    const QRectF area(canvas.px(kPageMarginSide), top, canvas.px(kContentWidth), blockHeight(block));
+    if (const auto* row = std::get_if<LaidRow>(&block)) {
+        if (slice != nullptr) {
+            paintRow(painter, *row, top, *slice);
+            return;
+        }
+        std::vector<int> start(row->cells.size(), 0);
+        paintRow(painter, *row, top, nextSlice(*row, start, row->fullHeight(), true));
+    } else if (const auto* rule = std::get_if<LaidRule>(&block)) {
+        painter.fillRect(area, rule->color);
+    } else if (const auto* drawing = std::get_if<LaidDrawing>(&block)) {
+        painter.save();
+        drawing->drawing->paint(canvas, painter, area);
+        painter.restore();
+    }
+}
+
+void paintBlocks(const DocumentCanvas& canvas, QPainter& painter, const std::vector<LaidBlock>& blocks, qreal top)
+{
+    for (const LaidBlock& block : blocks) {
+        paintBlock(canvas, painter, block, top, nullptr);
+        top += blockHeight(block);
+    }
+}
+
+} // namespace
+
+DocumentCanvas::DocumentCanvas(QPaintDevice& device, const DocumentFonts& fonts, Qt::LayoutDirection direction)
+    : m_device(&device), m_fonts(&fonts), m_direction(direction), m_unitsPerPoint(device.logicalDpiY() / 72.0)
+{
+}
+
+QFont DocumentCanvas::font(const TextStyle& style) const
+{
+    return m_fonts->font(style.points, style.bold);
+}
+
+std::unique_ptr<QTextLayout> DocumentCanvas::layoutText(
+    const QString& text, const TextStyle& style, Qt::Alignment alignment, qreal width) const
+{
+    auto layout = std::make_unique<QTextLayout>(text, font(style), m_device);
+    layout->setTextOption(textOption(alignment, m_direction, QTextOption::WrapAtWordBoundaryOrAnywhere));
+    layout->setCacheEnabled(true);
+    layoutLines(*layout, width);
+    return layout;
+}
+
+qreal DocumentCanvas::naturalWidth(const QString& text, const TextStyle& style) const
+{
+    QTextLayout layout(text, font(style), m_device);
+    layout.setTextOption(textOption(Qt::AlignLeft | Qt::AlignAbsolute, m_direction, QTextOption::NoWrap));
+    layoutLines(layout, 1e9);
+    return layout.lineCount() > 0 ? layout.lineAt(0).naturalTextWidth() : 0;
+}
+
+void DocumentCanvas::drawText(
+    QPainter& painter, const QString& text, const TextStyle& style, const QRectF& area, Qt::Alignment alignment) const
+{
+    const std::unique_ptr<QTextLayout> layout = layoutText(text, style, alignment, area.width());
+    const qreal height = layout->boundingRect().height();
+    qreal top = area.top();
+    if (alignment & Qt::AlignVCenter) {
+        top += (area.height() - height) / 2;
+    } else if (alignment & Qt::AlignBottom) {
+        top = area.bottom() - height;
+    }
+    painter.setPen(style.color);
+    layout->draw(&painter, QPointF(area.left(), top));
+}
+
+void paintDocument(const DocumentContent& content, const DocumentTheme& theme, QPagedPaintDevice& device)
+{
+    const DocumentFonts fonts(theme);
+    const DocumentCanvas canvas(device, fonts, content.direction);
+
+    const std::vector<LaidBlock> header = layBlocks(canvas, content.header);
+    const std::vector<LaidBlock> body = layBlocks(canvas, content.body);
+    const qreal headerHeight = totalHeight(header);
+    const qreal footerHeight = content.footer ? totalHeight(layBlocks(canvas, content.footer(1, 1))) : 0;
+    const qreal bodyTop = canvas.px(kPageMarginTop) + headerHeight;
+    const qreal footerTop = canvas.px(kPageHeight - kPageMarginBottom) - footerHeight;
+    const std::vector<std::vector<Placement>> pages = paginate(body, footerTop - bodyTop);
+
+    QPainter painter;
+    if (!painter.begin(&device)) {
+        throw DocumentError("the document could not be started on its output");
+    }
+    painter.setRenderHint(QPainter::Antialiasing);
+    // Other paper than A4 gets the A4 page scaled to fit, centred across.
+    const qreal scale
+        = std::min(device.width() / canvas.px(kPageWidth), device.height() / canvas.px(kPageHeight));
+    if (std::abs(scale - 1) > 0.002) {
+        painter.translate((device.width() - canvas.px(kPageWidth) * scale) / 2, 0);
+        painter.scale(scale, scale);
+    }
+    const int pageCount = static_cast<int>(pages.size());
+    for (int page = 0; page < pageCount; ++page) {
+        if (page > 0 && !device.newPage()) {
+            painter.end();
+            throw DocumentError("the document's next page could not be started");
+        }
+        paintBlocks(canvas, painter, header, canvas.px(kPageMarginTop));
+        for (const Placement& placement : pages[static_cast<std::size_t>(page)]) {
+            paintBlock(canvas, painter, *placement.block, bodyTop + placement.top,
+                placement.slice ? &*placement.slice : nullptr);
+        }
+        if (content.footer) {
+            paintBlocks(canvas, painter, layBlocks(canvas, content.footer(page + 1, pageCount)), footerTop);
+        }
+    }
+    if (!painter.end()) {
+        throw DocumentError("the document could not be finished");
+    }
+}
+
+QCoro::Task<QByteArray> renderPdf(DocumentLayoutCallback layout)
+{
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    {
+        QPdfWriter writer(&buffer);
+        writer.setResolution(kPdfResolution);
+        const QPageLayout a4(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(0, 0, 0, 0));
+        writer.setPageLayout(a4);
+        writer.setCreator(QStringLiteral("Brenvik"));
+        co_await layout(writer);
+    }
+    co_return buffer.data();
+}
+
+} // namespace brenvik

@@ -1,0 +1,390 @@
+#include "history/inspection_report.h"
+
+#include "app/app_localizations.h"
+#include "app/formatters.h"
+#include "history/document_fonts.h"
+#include "history/document_formatters.h"
+#include "history/document_locale.h"
+#include "scan/enum_names.h"
+#include "scan/media_kind_label.h"
+
+#include <QPainter>
+#include <QStringList>
+#include <QTextLayout>
+
+#include <array>
+
+namespace brenvik {
+
+namespace {
+
+using namespace Qt::Literals::StringLiterals;
+
+constexpr std::array<std::string_view, 7> kGradeLetters { "A+", "A", "B+", "B", "C", "D", "F" };
+
+const QColor kGreen(0x16, 0xA3, 0x4A);
+const QColor kLime(0x65, 0xA3, 0x0D);
+const QColor kAmber(0xF5, 0x9E, 0x0B);
+const QColor kRed(0xDC, 0x26, 0x26);
+const QColor kSlate(0x64, 0x74, 0x8B);
+const QColor kContactGrey(0x61, 0x61, 0x61);
+const QColor kSecondaryGrey(0x75, 0x75, 0x75);
+const QColor kLineGrey(0xBD, 0xBD, 0xBD);
+const QColor kHeaderFill(0xFA, 0xFA, 0xFA);
+
+const QString kDash = u"-"_s;
+const QString kSeparator = u" — "_s;
+
+Grade gradeOfScore(std::int64_t score)
+{
+    if (score >= 95) {
+        return Grade::aPlus;
+    }
+    if (score >= 88) {
+        return Grade::a;
+    }
+    if (score >= 80) {
+        return Grade::bPlus;
+    }
+    if (score >= 70) {
+        return Grade::b;
+    }
+    if (score >= 55) {
+        return Grade::c;
+    }
+    return score >= 40 ? Grade::d : Grade::f;
+}
+
+QString batteryValue(const ScanSummary& summary, const AppLocalizations& l)
+{
+    if (!summary.batteryPresent) {
+        return l.reportNoBattery();
+    }
+    QStringList parts;
+    parts << (summary.batteryHealthPercent ? formatPercent(*summary.batteryHealthPercent) : kDash);
+    if (summary.batteryCycleCount) {
+        parts << l.cycleCountMessage(*summary.batteryCycleCount);
+    }
+    if (summary.batteryCount > 1) {
+        parts << l.batteryCountMessage(summary.batteryCount);
+        if (summary.batteryHealthPercent) {
+            parts << l.reportWeakestBattery();
+        }
+    }
+    return parts.join(kSeparator);
+}
+
+std::pair<QString, QString> diskRow(const DiskSummary& disk, const AppLocalizations& l)
+{
+    const std::optional<MediaKind> kind = enumFromName<MediaKind>(kMediaKindNames, disk.mediaKind.toLower());
+    const QString item = l.reportStorageLead() + mediaKindLabel(kind.value_or(MediaKind::unspecified), l) + u")"_s;
+    QStringList parts;
+    parts << formatByteSize(disk.sizeBytes);
+    parts << (disk.healthPercent ? l.reportHealthLead() + formatPercent(static_cast<double>(*disk.healthPercent))
+                                 : l.reportHealthNotMeasured());
+    if (disk.healthPercent || disk.verdict != u"unmeasured"_s) {
+        const std::optional<DiskVerdict> verdict = diskVerdictByName(disk.verdict);
+        parts << (verdict ? diskVerdictLabel(*verdict, l) : l.reportUnavailable());
+    }
+    if (disk.wearPercent) {
+        parts << l.reportWearLead() + formatPercent(static_cast<double>(*disk.wearPercent));
+    }
+    return { item, parts.join(kSeparator) };
+}
+
+DocumentCell cell(const QString& text, TextStyle style, Qt::Alignment alignment,
+    DocumentCell::Width width = DocumentCell::Width::rest)
+{
+    DocumentCell c;
+    c.text = text;
+    c.style = style;
+    c.alignment = alignment;
+    c.width = width;
+    return c;
+}
+
+DocumentRow paragraph(const QString& text, TextStyle style, Qt::Alignment alignment)
+{
+    return DocumentRow { { cell(text, style, alignment) }, 0, 0, std::nullopt, std::nullopt };
+}
+
+// Built in place: a moved variant temporary trips GCC's uninitialised-use warning.
+template <typename Block>
+void add(std::vector<DocumentBlock>& blocks, Block block)
+{
+    blocks.emplace_back(std::in_place_type<Block>, std::move(block));
+}
+
+Qt::Alignment endAlignment(const DocumentLocale& locale)
+{
+    return Qt::AlignAbsolute | (locale.isRightToLeft() ? Qt::AlignLeft : Qt::AlignRight);
+}
+
+std::vector<DocumentBlock> header(const DocumentLocale& locale, const InspectionReportInput& input)
+{
+    const AppLocalizations& l = locale.catalogue();
+    const ShopLetterhead& shop = input.letterhead;
+    std::vector<DocumentBlock> blocks;
+
+    DocumentCell title = cell(locale.wrapLatinRuns(shop.shopName.isEmpty() ? l.reportDefaultTitle() : shop.shopName),
+        { 18, true }, locale.textAlign());
+    title.maxLines = 2;
+    DocumentCell product = cell(
+        u"Brenvik"_s, { 11, false, kSecondaryGrey }, endAlignment(locale) | Qt::AlignVCenter, DocumentCell::Width::natural);
+    add(blocks, DocumentRow { { title, product }, 0, 0, std::nullopt, std::nullopt });
+
+    QStringList contact;
+    for (const QString& part : { shop.phone, shop.address }) {
+        if (!part.isEmpty()) {
+            contact << part;
+        }
+    }
+    if (!contact.isEmpty()) {
+        add(blocks, DocumentGap { 2 });
+        DocumentCell line = cell(locale.wrapLatinRuns(contact.join(kSeparator)), { 10, false, kContactGrey }, locale.textAlign());
+        line.maxLines = 2;
+        add(blocks, DocumentRow { { line }, 0, 0, std::nullopt, std::nullopt });
+    }
+    add(blocks, DocumentGap { 8 });
+    // The date is fenced too: its two numbers would otherwise swap places in
+    // a right-to-left line.
+    DocumentCell number = cell(l.reportNumberLabel() + locale.wrapLatinRuns(input.number), { 10 }, locale.textAlign());
+    DocumentCell date = cell(locale.wrapLtr(formatDocumentDate(input.takenAt)), { 10 }, endAlignment(locale),
+        DocumentCell::Width::natural);
+    add(blocks, DocumentRow { { number, date }, 0, 0, std::nullopt, std::nullopt });
+    add(blocks, DocumentGap { 4 });
+    add(blocks, DocumentRule { 1, kLineGrey });
+    return blocks;
+}
+
+DocumentDrawing gradeCircle(const DocumentLocale& locale, const ScanSummary& summary)
+{
+    const QColor color = reportGradeColor(summary.gradeLabel);
+    // Latin texts alone on their line: fenced so that "B+" keeps its sign after the letter.
+    const QString label = locale.wrapLtr(summary.gradeLabel.isEmpty() ? kDash : summary.gradeLabel);
+    const QString score = locale.wrapLtr(summary.score ? QString::number(*summary.score) + u"/100"_s : kDash);
+    return DocumentDrawing { 110, [color, label, score](const DocumentCanvas& canvas, QPainter& painter, const QRectF& area) {
+                                const qreal size = canvas.px(110);
+                                const qreal border = canvas.px(4);
+                                const QRectF circle(area.center().x() - size / 2, area.top(), size, size);
+                                painter.setPen(QPen(color, border));
+                                painter.setBrush(Qt::NoBrush);
+                                painter.drawEllipse(circle.adjusted(border / 2, border / 2, -border / 2, -border / 2));
+
+                                const TextStyle labelStyle { 30, true, color };
+                                const TextStyle scoreStyle { 11 };
+                                const Qt::Alignment centred = Qt::AlignHCenter | Qt::AlignAbsolute;
+                                const qreal inner = size - 2 * border;
+                                const qreal labelHeight
+                                    = canvas.layoutText(label, labelStyle, centred, inner)->boundingRect().height();
+                                const qreal scoreHeight
+                                    = canvas.layoutText(score, scoreStyle, centred, inner)->boundingRect().height();
+                                const qreal top = circle.center().y() - (labelHeight + scoreHeight) / 2;
+                                const qreal left = circle.left() + border;
+                                canvas.drawText(painter, label, labelStyle, QRectF(left, top, inner, labelHeight), centred);
+                                canvas.drawText(painter, score, scoreStyle,
+                                    QRectF(left, top + labelHeight, inner, scoreHeight), centred);
+                            } };
+}
+
+void addSummaryTable(std::vector<DocumentBlock>& blocks, const DocumentLocale& locale, const ScanSummary& summary)
+{
+    const AppLocalizations& l = locale.catalogue();
+    const qreal itemWidth = kContentWidth / 3.4;
+    const GridLines grid { 0.5, kLineGrey };
+    const auto tableRow = [&](const QString& item, const QString& value, bool headerRow) {
+        const TextStyle style { 10, headerRow };
+        DocumentCell itemCell = cell(item, style, locale.cellAlignment(), DocumentCell::Width::fixed);
+        itemCell.points = itemWidth;
+        const DocumentCell valueCell = cell(value, style, locale.cellAlignment());
+        return DocumentRow { { itemCell, valueCell }, 6, 4, grid,
+            headerRow ? std::optional<QColor>(kHeaderFill) : std::nullopt };
+    };
+    add(blocks, tableRow(l.reportItemHeader(), l.reportValueHeader(), true));
+    for (const auto& [item, value] : reportSummaryRows(summary, l)) {
+        add(blocks, tableRow(locale.fenceCell(item), locale.fenceCell(value), false));
+    }
+}
+
+std::vector<DocumentBlock> body(const DocumentLocale& locale, const ScanSummary& summary)
+{
+    const AppLocalizations& l = locale.catalogue();
+    const Qt::Alignment centred = Qt::AlignHCenter | Qt::AlignAbsolute;
+    const TextStyle sectionTitle { 13, true };
+    std::vector<DocumentBlock> blocks;
+    add(blocks, DocumentGap { 14 });
+    add(blocks, gradeCircle(locale, summary));
+    add(blocks, DocumentGap { 6 });
+    add(blocks, paragraph(locale.wrapLatinRuns(gradeVerdictText(reportGrade(summary), l)), { 11 }, centred));
+    add(blocks, DocumentGap { 4 });
+    const QString name = deviceName(summary);
+    add(blocks, paragraph(locale.wrapLatinRuns(name.isEmpty() ? l.reportUnknownDevice() : name), { 13, true }, centred));
+    add(blocks, DocumentGap { 16 });
+    add(blocks, paragraph(l.reportScanSummaryTitle(), sectionTitle, locale.textAlign()));
+    add(blocks, DocumentGap { 8 });
+    addSummaryTable(blocks, locale, summary);
+    add(blocks, DocumentGap { 16 });
+    if (!summary.criticalIssues.empty()) {
+        add(blocks, paragraph(l.reportRecommendationsTitle(), sectionTitle, locale.textAlign()));
+        add(blocks, DocumentGap { 8 });
+        for (const CriticalIssue& issue : summary.criticalIssues) {
+            const DocumentCell bullet = cell(u"• "_s, { 11 }, locale.textAlign(), DocumentCell::Width::natural);
+            const DocumentCell text = cell(locale.wrapLatinRuns(recommendationText(issue, l)), { 11 }, locale.textAlign());
+            add(blocks, DocumentRow { { bullet, text }, 0, 0, std::nullopt, std::nullopt });
+            add(blocks, DocumentGap { 4 });
+        }
+        add(blocks, DocumentGap { 16 });
+    }
+    return blocks;
+}
+
+std::vector<DocumentBlock> footer(const DocumentLocale& locale, const ShopLetterhead& letterhead, int page, int pageCount)
+{
+    const AppLocalizations& l = locale.catalogue();
+    const TextStyle style { 8, false, kSecondaryGrey };
+    const auto pageText = [&](int x, int y) {
+        return locale.wrapLatinRuns(l.documentPageWord() + QString::number(x) + l.documentPageOf() + QString::number(y));
+    };
+    DocumentCell text = cell(locale.wrapLatinRuns(letterhead.footerText.isEmpty() ? l.reportIssuedBy() : letterhead.footerText),
+        style, locale.textAlign());
+    text.maxLines = 2;
+    DocumentCell number = cell(pageText(page, pageCount), style, endAlignment(locale), DocumentCell::Width::natural);
+    // Wide enough for any page count, so every page's footer is equally tall.
+    number.sizingText = pageText(9999, 9999);
+    std::vector<DocumentBlock> blocks;
+    add(blocks, DocumentRule { 0.5, kLineGrey });
+    add(blocks, DocumentGap { 4 });
+    add(blocks, DocumentRow { { text, number }, 0, 0, std::nullopt, std::nullopt });
+    return blocks;
+}
+
+} // namespace
+
+std::optional<Grade> reportGrade(const ScanSummary& summary)
+{
+    if (const auto byLetter = enumFromName<Grade>(kGradeLetters, summary.gradeLabel)) {
+        return byLetter;
+    }
+    if (summary.score) {
+        return gradeOfScore(*summary.score);
+    }
+    return std::nullopt;
+}
+
+QString gradeVerdictText(std::optional<Grade> grade, const AppLocalizations& l)
+{
+    if (!grade) {
+        return l.reportGradeNone();
+    }
+    switch (*grade) {
+    case Grade::aPlus:
+        return l.reportGradeAPlus();
+    case Grade::a:
+        return l.reportGradeA();
+    case Grade::bPlus:
+        return l.reportGradeBPlus();
+    case Grade::b:
+        return l.reportGradeB();
+    case Grade::c:
+        return l.reportGradeC();
+    case Grade::d:
+        return l.reportGradeD();
+    case Grade::f:
+        break;
+    }
+    return l.reportGradeF();
+}
+
+QColor reportGradeColor(const QString& gradeLabel)
+{
+    if (gradeLabel.isEmpty()) {
+        return kSlate;
+    }
+    switch (gradeLabel.front().unicode()) {
+    case u'A':
+        return kGreen;
+    case u'B':
+        return kLime;
+    case u'C':
+        return kAmber;
+    default:
+        return kRed;
+    }
+}
+
+std::vector<std::pair<QString, QString>> reportSummaryRows(const ScanSummary& summary, const AppLocalizations& l)
+{
+    std::vector<std::pair<QString, QString>> rows;
+    rows.emplace_back(l.reportOperatingSystem(), summary.osCaption.isEmpty() ? kDash : summary.osCaption);
+    rows.emplace_back(l.reportProcessor(), summary.cpuName.isEmpty() ? kDash : summary.cpuName);
+    rows.emplace_back(l.reportMemory(), formatByteSize(summary.ramTotalBytes) + (summary.ramDualChannel ? u" — Dual-Channel"_s : QString()));
+    rows.emplace_back(l.reportBattery(), batteryValue(summary, l));
+    for (const DiskSummary& disk : summary.disks) {
+        rows.push_back(diskRow(disk, l));
+    }
+    if (!summary.primaryGpuName.isEmpty()) {
+        rows.emplace_back(l.reportGraphicsCard(), summary.primaryGpuName);
+    }
+    if (summary.resolution || summary.refreshRateHz) {
+        const QString resolution = summary.resolution.value_or(l.reportUnknown());
+        const QString refresh = summary.refreshRateHz ? QString::number(*summary.refreshRateHz) + l.reportHertzUnit() : l.reportUnknown();
+        rows.emplace_back(l.reportDisplay(), DocumentLocale(l.localeName()).wrapLtr(resolution + u" @ "_s + refresh));
+    }
+    if (summary.gpuStressVerdict) {
+        rows.emplace_back(l.reportGpuStressTest(), gpuStressVerdictLabel(*summary.gpuStressVerdict, l));
+        if (summary.gpuStressMaxTempC) {
+            rows.emplace_back(l.reportGpuStressPeakTemperature(), formatTemperature(*summary.gpuStressMaxTempC, &l));
+        }
+    }
+    return rows;
+}
+
+QString recommendationText(const CriticalIssue& issue, const AppLocalizations& l)
+{
+    switch (issue.kind) {
+    case CriticalIssue::Kind::failingDisk:
+        return l.reportFailingDiskAdvice();
+    case CriticalIssue::Kind::cpuSpoof:
+        return l.reportCpuSpoofLead() + u'"' + issue.shown + u'"' + l.reportCpuSpoofMiddle() + u'"' + issue.actual + u'"'
+            + l.reportCpuSpoofTail();
+    case CriticalIssue::Kind::weakBattery:
+        return l.reportWeakBatteryAdvice();
+    case CriticalIssue::Kind::legacy:
+        break;
+    }
+    return issue.text;
+}
+
+QString inspectionReportNumber(const QDateTime& takenAt)
+{
+    return u"BV-"_s + QString::number(takenAt.toMSecsSinceEpoch());
+}
+
+DocumentContent inspectionReportContent(const DocumentLocale& locale, const InspectionReportInput& input)
+{
+    DocumentContent content;
+    content.direction = locale.textDirection();
+    content.header = header(locale, input);
+    content.body = body(locale, input.summary);
+    content.footer = [locale, letterhead = input.letterhead](int page, int pageCount) {
+        return footer(locale, letterhead, page, pageCount);
+    };
+    return content;
+}
+
+QCoro::Task<void> layoutInspectionReport(QPagedPaintDevice& device, InspectionReportInput input, QString programFolder)
+{
+    const DocumentTheme theme = co_await loadDocumentFonts(programFolder);
+    const DocumentLocale locale(input.locale);
+    paintDocument(inspectionReportContent(locale, input), theme, device);
+}
+
+QCoro::Task<QByteArray> buildInspectionReportPdf(InspectionReportInput input, QString programFolder)
+{
+    const DocumentLayoutCallback layout = [input, programFolder](QPagedPaintDevice& device) {
+        return layoutInspectionReport(device, input, programFolder);
+    };
+    co_return co_await renderPdf(layout);
+}
+
+} // namespace brenvik

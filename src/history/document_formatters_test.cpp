@@ -1,4 +1,5 @@
 #include "app/app_localizations.h"
+#include "history/document_test_support.h"
 #include "history/document_formatters.h"
 #include "scan/scan_summary.h"
 
@@ -10,16 +11,9 @@ namespace brenvik {
 namespace {
 
 using namespace Qt::Literals::StringLiterals;
-
-const AppLocalizations& english()
-{
-    return lookupAppLocalizations(QLocale(u"en"_s));
-}
-
-const AppLocalizations& arabic()
-{
-    return lookupAppLocalizations(QLocale(u"ar"_s));
-}
+using testing::arabic;
+using testing::english;
+using testing::marks;
 
 TEST(DocumentFormatters, SignedDelta)
 {

@@ -1,4 +1,5 @@
 #include "app/app_localizations.h"
+#include "history/document_test_support.h"
 #include "history/document_locale.h"
 
 #include <gtest/gtest.h>
@@ -7,12 +8,7 @@ namespace brenvik {
 namespace {
 
 using namespace Qt::Literals::StringLiterals;
-
-// Written out by hand: "|" stands for a left-to-right mark.
-QString marks(QString text)
-{
-    return text.replace(u'|', QChar(0x200E));
-}
+using testing::marks;
 
 TEST(DocumentLocale, LanguageAndDirection)
 {

@@ -12,15 +12,12 @@
 #include <QStringList>
 #include <QTextLayout>
 
-#include <array>
 
 namespace brenvik {
 
 namespace {
 
 using namespace Qt::Literals::StringLiterals;
-
-constexpr std::array<std::string_view, 7> kGradeLetters { "A+", "A", "B+", "B", "C", "D", "F" };
 
 const QColor kGreen(0x16, 0xA3, 0x4A);
 const QColor kLime(0x65, 0xA3, 0x0D);
@@ -34,26 +31,6 @@ const QColor kHeaderFill(0xFA, 0xFA, 0xFA);
 
 const QString kDash = u"-"_s;
 const QString kSeparator = u" — "_s;
-
-Grade gradeOfScore(std::int64_t score)
-{
-    if (score >= 95) {
-        return Grade::aPlus;
-    }
-    if (score >= 88) {
-        return Grade::a;
-    }
-    if (score >= 80) {
-        return Grade::bPlus;
-    }
-    if (score >= 70) {
-        return Grade::b;
-    }
-    if (score >= 55) {
-        return Grade::c;
-    }
-    return score >= 40 ? Grade::d : Grade::f;
-}
 
 QString batteryValue(const ScanSummary& summary, const AppLocalizations& l)
 {
@@ -262,11 +239,13 @@ std::vector<DocumentBlock> footer(const DocumentLocale& locale, const ShopLetter
 
 std::optional<Grade> reportGrade(const ScanSummary& summary)
 {
-    if (const auto byLetter = enumFromName<Grade>(kGradeLetters, summary.gradeLabel)) {
-        return byLetter;
+    for (Grade grade : { Grade::aPlus, Grade::a, Grade::bPlus, Grade::b, Grade::c, Grade::d, Grade::f }) {
+        if (gradeLabel(grade) == summary.gradeLabel) {
+            return grade;
+        }
     }
     if (summary.score) {
-        return gradeOfScore(*summary.score);
+        return gradeFor(*summary.score);
     }
     return std::nullopt;
 }

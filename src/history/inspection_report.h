@@ -3,6 +3,7 @@
 #include "history/document_layout.h"
 #include "history/shop_letterhead.h"
 #include "scan/critical_issue.h"
+#include "scan/health_score.h"
 #include "scan/scan_summary.h"
 
 #include <QColor>
@@ -19,8 +20,6 @@ namespace brenvik {
 
 class AppLocalizations;
 class DocumentLocale;
-
-enum class Grade { aPlus, a, bPlus, b, c, d, f };
 
 // The grade whose letter is the summary's label, else the one its score
 // reaches; none without either.

@@ -1,4 +1,5 @@
 #include "app/app_localizations.h"
+#include "history/document_test_support.h"
 #include "history/document_locale.h"
 #include "history/inspection_report.h"
 #include "testing/test_support.h"
@@ -15,21 +16,9 @@ namespace brenvik {
 namespace {
 
 using namespace Qt::Literals::StringLiterals;
-
-const AppLocalizations& english()
-{
-    return lookupAppLocalizations(QLocale(u"en"_s));
-}
-
-const AppLocalizations& arabic()
-{
-    return lookupAppLocalizations(QLocale(u"ar"_s));
-}
-
-QString marks(QString text)
-{
-    return text.replace(u'|', QChar(0x200E));
-}
+using testing::arabic;
+using testing::english;
+using testing::marks;
 
 // 2024-12-11 10:19:05.678 UTC.
 const QDateTime kTakenAt = QDateTime::fromMSecsSinceEpoch(1733912345678, QTimeZone::utc());

@@ -124,6 +124,8 @@ std::optional<Component> peripheralsComponent(const InteractiveTestTally& tally)
     return Component { static_cast<double>(roundHalfAway(share)), 0.15 };
 }
 
+} // namespace
+
 Grade gradeFor(std::int64_t score)
 {
     if (score >= 95) {
@@ -143,8 +145,6 @@ Grade gradeFor(std::int64_t score)
     }
     return score >= 40 ? Grade::d : Grade::f;
 }
-
-} // namespace
 
 QString gradeLabel(Grade grade)
 {

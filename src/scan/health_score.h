@@ -19,6 +19,9 @@ enum class Grade { aPlus, a, bPlus, b, c, d, f };
 // "A+" ... "F".
 QString gradeLabel(Grade grade);
 
+// The grade a score of 0 to 100 reaches.
+Grade gradeFor(std::int64_t score);
+
 struct HealthScore {
     // None when no component could be judged on this machine.
     std::optional<std::int64_t> score;

@@ -6,6 +6,7 @@
 #include "app/ui/app_style.h"
 #include "app/ui/placeholder_page.h"
 #include "app/ui/shell_scaffold.h"
+#include "app/window_container.h"
 
 #include <QApplication>
 #include <QStackedWidget>
@@ -20,6 +21,7 @@ RootApp::RootApp(AppContainer& container, AppRouter& router, const PageRegistry&
     setObjectName(QStringLiteral("rootWindow"));
     setAttribute(Qt::WA_StyledBackground);
     setProperty(kWindowRouterProperty, QVariant::fromValue<QObject*>(&router));
+    attachContainer(this, container);
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 0);
     m_stack = new QStackedWidget(this);

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QCoro/QCoroTask>
+#include <QDialog>
+#include <QString>
+
+#include <optional>
+
+class QPushButton;
+
+namespace brenvik {
+
+// Asks in which language a document is printed; the interface language is
+// proposed. Print closes it with "ar" or "en", Cancel or dismissing with nothing.
+class ReportLanguageDialog : public QDialog {
+    Q_OBJECT
+public:
+    ReportLanguageDialog(const QString& initialLocale, QWidget* parent = nullptr);
+
+    QString selectedCode() const { return m_selected; }
+    // The chosen locale once Print was pressed.
+    std::optional<QString> chosenLocale() const { return m_chosen; }
+
+    QPushButton* segment(const QString& code) const;
+    QPushButton* printButton() const { return m_print; }
+    QPushButton* cancelButton() const { return m_cancel; }
+
+private:
+    void select(const QString& code);
+
+    QString m_selected;
+    std::optional<QString> m_chosen;
+    QPushButton* m_arabic;
+    QPushButton* m_english;
+    QPushButton* m_print;
+    QPushButton* m_cancel;
+};
+
+// Opens the dialog over the screen that holds `context`, starting from the
+// process-wide current language, and waits for the answer.
+QCoro::Task<std::optional<QString>> showReportLanguageDialog(QWidget* context);
+
+} // namespace brenvik

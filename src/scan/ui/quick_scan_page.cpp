@@ -2,6 +2,7 @@
 
 #include "app/app_router.h"
 #include "app/app_theme.h"
+#include "history/ui/inspection_report_printing.h"
 #include "scan/quick_scan_notifier.h"
 #include "scan/scan_warning.h"
 #include "scan/ui/detail_parts.h"
@@ -127,6 +128,9 @@ QuickScanPage::QuickScanPage(AppContainer& container, QWidget* parent)
     m_parts = makeIconButton(Icon::findReplace, &AppLocalizations::dashboardPartsTooltip, m_appBar);
     connect(m_parts, &QToolButton::clicked, this, [this] { routerOf(this).push(QStringLiteral("/details/parts")); });
     m_appBar->addAction(m_parts);
+    m_print = makeIconButton(Icon::print, &AppLocalizations::dashboardPrintTooltip, m_appBar);
+    connect(m_print, &QToolButton::clicked, this, [this] { printReport(); });
+    m_appBar->addAction(m_print);
     m_rescan = makeIconButton(Icon::refresh, &AppLocalizations::dashboardRescanTooltip, m_appBar);
     connect(m_rescan, &QToolButton::clicked, this, [this] { rescan(); });
     m_appBar->addAction(m_rescan);
@@ -160,6 +164,20 @@ void QuickScanPage::rescan()
     m_holder.ensureScanned();
 }
 
+QCoro::Task<void> QuickScanPage::printReport()
+{
+    const auto* held = m_holder.state().valueOrNull();
+    if (held == nullptr || !held->has_value()) {
+        co_return;
+    }
+    const DeviceSnapshot snapshot = **held;
+    try {
+        co_await printInspectionReport(this, snapshot);
+    } catch (const std::exception&) {
+        // The report's failures show no message on the dashboard.
+    }
+}
+
 void QuickScanPage::changeEvent(QEvent* event)
 {
     QWidget::changeEvent(event);
@@ -174,6 +192,7 @@ void QuickScanPage::rebuild()
     const auto* held = state.valueOrNull();
     const bool hasSnapshot = held != nullptr && held->has_value();
     m_parts->setEnabled(hasSnapshot);
+    m_print->setEnabled(hasSnapshot);
     m_rescan->setEnabled(!state.isLoading());
 
     if (state.hasError()) {

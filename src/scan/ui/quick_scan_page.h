@@ -4,6 +4,7 @@
 #include "scan/dashboard_view_model.h"
 #include "ui_kit/ui/card_grid.h"
 
+#include <QCoro/QCoroTask>
 #include <QFrame>
 #include <QWidget>
 
@@ -70,6 +71,7 @@ public:
 
     Body body() const { return m_body; }
     QToolButton* partsButton() const { return m_parts; }
+    QToolButton* printButton() const { return m_print; }
     QToolButton* rescanButton() const { return m_rescan; }
     // The cards of the data view, in their order.
     const QList<SummaryCardView*>& cards() const { return m_cards; }
@@ -80,12 +82,14 @@ protected:
 private:
     void rebuild();
     void rescan();
+    QCoro::Task<void> printReport();
     void showData(const DeviceSnapshot& snapshot);
 
     QuickScanNotifier& m_holder;
     Body m_body = Body::loading;
     AppBar* m_appBar;
     QToolButton* m_parts;
+    QToolButton* m_print;
     QToolButton* m_rescan;
     QStackedLayout* m_stack;
     LoadingView* m_loading;

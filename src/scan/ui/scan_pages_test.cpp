@@ -99,9 +99,11 @@ TEST_F(ScanPagesTest, DashboardScansOnceOnCreationAndShowsTheCards)
     QuickScanPage* page = show<QuickScanPage>();
     EXPECT_EQ(page->body(), QuickScanPage::Body::loading);
     EXPECT_FALSE(page->partsButton()->isEnabled());
+    EXPECT_FALSE(page->printButton()->isEnabled());
     waitForScan(1);
     ASSERT_EQ(page->body(), QuickScanPage::Body::data);
     EXPECT_TRUE(page->partsButton()->isEnabled());
+    EXPECT_TRUE(page->printButton()->isEnabled());
     EXPECT_TRUE(page->rescanButton()->isEnabled());
 
     const QStringList texts = textsOf(*page);
@@ -135,6 +137,7 @@ TEST_F(ScanPagesTest, RescanShowsLoadingThenTheErrorWithARetry)
     EXPECT_EQ(m_scans.started, 1) << "a second press during a scan runs nothing";
     ASSERT_EQ(page->body(), QuickScanPage::Body::error);
     EXPECT_FALSE(page->partsButton()->isEnabled());
+    EXPECT_FALSE(page->printButton()->isEnabled());
     auto* banner = page->findChild<MessageBanner*>();
     ASSERT_NE(banner, nullptr);
     ASSERT_NE(banner->retryButton(), nullptr);

@@ -365,13 +365,13 @@ DocumentCanvas::DocumentCanvas(QPaintDevice& device, const DocumentFonts& fonts,
 {
 }
 
-QFont DocumentCanvas::font(const TextStyle& style) const
+QFont DocumentCanvas::font(const DocumentTextStyle& style) const
 {
     return m_fonts->font(style.points, style.bold);
 }
 
 std::unique_ptr<QTextLayout> DocumentCanvas::layoutText(
-    const QString& text, const TextStyle& style, Qt::Alignment alignment, qreal width) const
+    const QString& text, const DocumentTextStyle& style, Qt::Alignment alignment, qreal width) const
 {
     auto layout = std::make_unique<QTextLayout>(text, font(style), m_device);
     layout->setTextOption(textOption(alignment, m_direction, QTextOption::WrapAtWordBoundaryOrAnywhere));
@@ -380,7 +380,7 @@ std::unique_ptr<QTextLayout> DocumentCanvas::layoutText(
     return layout;
 }
 
-qreal DocumentCanvas::naturalWidth(const QString& text, const TextStyle& style) const
+qreal DocumentCanvas::naturalWidth(const QString& text, const DocumentTextStyle& style) const
 {
     QTextLayout layout(text, font(style), m_device);
     layout.setTextOption(textOption(Qt::AlignLeft | Qt::AlignAbsolute, m_direction, QTextOption::NoWrap));
@@ -389,7 +389,7 @@ qreal DocumentCanvas::naturalWidth(const QString& text, const TextStyle& style) 
 }
 
 void DocumentCanvas::drawText(
-    QPainter& painter, const QString& text, const TextStyle& style, const QRectF& area, Qt::Alignment alignment) const
+    QPainter& painter, const QString& text, const DocumentTextStyle& style, const QRectF& area, Qt::Alignment alignment) const
 {
     const std::unique_ptr<QTextLayout> layout = layoutText(text, style, alignment, area.width());
     const qreal height = layout->boundingRect().height();

@@ -40,7 +40,7 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-struct TextStyle {
+struct DocumentTextStyle {
     qreal points = 10;
     bool bold = false;
     QColor color = QColor(0x21, 0x21, 0x21);
@@ -52,7 +52,7 @@ struct DocumentCell {
     enum class Width { rest, fixed, natural };
 
     QString text;
-    TextStyle style;
+    DocumentTextStyle style;
     // Absolute sides (Qt::AlignAbsolute), optionally with Qt::AlignVCenter.
     Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignAbsolute;
     // rest: what the fixed and natural cells leave, shared equally.
@@ -98,14 +98,14 @@ public:
 
     qreal px(qreal points) const { return points * m_unitsPerPoint; }
     Qt::LayoutDirection direction() const { return m_direction; }
-    QFont font(const TextStyle& style) const;
+    QFont font(const DocumentTextStyle& style) const;
 
     // The text broken into lines of at most `width` device units.
-    std::unique_ptr<QTextLayout> layoutText(const QString& text, const TextStyle& style, Qt::Alignment alignment, qreal width) const;
+    std::unique_ptr<QTextLayout> layoutText(const QString& text, const DocumentTextStyle& style, Qt::Alignment alignment, qreal width) const;
     // The width the text needs on one line.
-    qreal naturalWidth(const QString& text, const TextStyle& style) const;
+    qreal naturalWidth(const QString& text, const DocumentTextStyle& style) const;
     // The text laid out within the area's width, placed in it by `alignment`.
-    void drawText(QPainter& painter, const QString& text, const TextStyle& style, const QRectF& area, Qt::Alignment alignment) const;
+    void drawText(QPainter& painter, const QString& text, const DocumentTextStyle& style, const QRectF& area, Qt::Alignment alignment) const;
 
 private:
     QPaintDevice* m_device;

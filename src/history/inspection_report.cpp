@@ -69,7 +69,7 @@ std::pair<QString, QString> diskRow(const DiskSummary& disk, const AppLocalizati
     return { item, parts.join(kSeparator) };
 }
 
-DocumentCell cell(const QString& text, TextStyle style, Qt::Alignment alignment,
+DocumentCell cell(const QString& text, DocumentTextStyle style, Qt::Alignment alignment,
     DocumentCell::Width width = DocumentCell::Width::rest)
 {
     DocumentCell c;
@@ -80,7 +80,7 @@ DocumentCell cell(const QString& text, TextStyle style, Qt::Alignment alignment,
     return c;
 }
 
-DocumentRow paragraph(const QString& text, TextStyle style, Qt::Alignment alignment)
+DocumentRow paragraph(const QString& text, DocumentTextStyle style, Qt::Alignment alignment)
 {
     return DocumentRow { { cell(text, style, alignment) }, 0, 0, std::nullopt, std::nullopt };
 }
@@ -148,8 +148,8 @@ DocumentDrawing gradeCircle(const DocumentLocale& locale, const ScanSummary& sum
                                 painter.setBrush(Qt::NoBrush);
                                 painter.drawEllipse(circle.adjusted(border / 2, border / 2, -border / 2, -border / 2));
 
-                                const TextStyle labelStyle { 30, true, color };
-                                const TextStyle scoreStyle { 11 };
+                                const DocumentTextStyle labelStyle { 30, true, color };
+                                const DocumentTextStyle scoreStyle { 11 };
                                 const Qt::Alignment centred = Qt::AlignHCenter | Qt::AlignAbsolute;
                                 const qreal inner = size - 2 * border;
                                 const qreal labelHeight
@@ -170,7 +170,7 @@ void addSummaryTable(std::vector<DocumentBlock>& blocks, const DocumentLocale& l
     const qreal itemWidth = kContentWidth / 3.4;
     const GridLines grid { 0.5, kLineGrey };
     const auto tableRow = [&](const QString& item, const QString& value, bool headerRow) {
-        const TextStyle style { 10, headerRow };
+        const DocumentTextStyle style { 10, headerRow };
         DocumentCell itemCell = cell(item, style, locale.cellAlignment(), DocumentCell::Width::fixed);
         itemCell.points = itemWidth;
         const DocumentCell valueCell = cell(value, style, locale.cellAlignment());
@@ -187,7 +187,7 @@ std::vector<DocumentBlock> body(const DocumentLocale& locale, const ScanSummary&
 {
     const AppLocalizations& l = locale.catalogue();
     const Qt::Alignment centred = Qt::AlignHCenter | Qt::AlignAbsolute;
-    const TextStyle sectionTitle { 13, true };
+    const DocumentTextStyle sectionTitle { 13, true };
     std::vector<DocumentBlock> blocks;
     add(blocks, DocumentGap { 14 });
     add(blocks, gradeCircle(locale, summary));
@@ -218,7 +218,7 @@ std::vector<DocumentBlock> body(const DocumentLocale& locale, const ScanSummary&
 std::vector<DocumentBlock> footer(const DocumentLocale& locale, const ShopLetterhead& letterhead, int page, int pageCount)
 {
     const AppLocalizations& l = locale.catalogue();
-    const TextStyle style { 8, false, kSecondaryGrey };
+    const DocumentTextStyle style { 8, false, kSecondaryGrey };
     const auto pageText = [&](int x, int y) {
         return locale.wrapLatinRuns(l.documentPageWord() + QString::number(x) + l.documentPageOf() + QString::number(y));
     };

@@ -1,6 +1,7 @@
 #include "ui_kit/ui/status_chip.h"
 
 #include "app/app_theme.h"
+#include "ui_kit/screen_part_rules.h"
 #include "ui_kit/ui/screen_text.h"
 
 #include <QPainter>
@@ -57,7 +58,10 @@ void StatusChip::paintEvent(QPaintEvent*)
     painter.setFont(labelFont());
     const QRect textBox = rtl ? QRect(kPadX, 0, width() - 2 * kPadX - kDot - kGap, height())
                               : QRect(kPadX + kDot + kGap, 0, width() - 2 * kPadX - kDot - kGap, height());
-    painter.drawText(textBox, Qt::AlignVCenter | Qt::AlignLeft, m_label);
+    // "8 GB" and "95%" keep their order inside an Arabic screen.
+    QTextOption option(Qt::AlignVCenter | Qt::AlignLeft);
+    option.setTextDirection(isLeftToRightValue(m_label) ? Qt::LeftToRight : layoutDirection());
+    painter.drawText(textBox, m_label, option);
 }
 
 } // namespace brenvik

@@ -1,0 +1,71 @@
+#include "scan/ui/system_details_page.h"
+
+#include "app/app_theme.h"
+#include "scan/system_view_model.h"
+#include "scan/ui/detail_parts.h"
+#include "ui_kit/ui/screen_text.h"
+#include "ui_kit/ui/value_tile.h"
+
+namespace brenvik {
+
+namespace {
+
+Icon iconOf(SystemRowKind kind, bool laptop)
+{
+    switch (kind) {
+    case SystemRowKind::manufacturer:
+        return Icon::business;
+    case SystemRowKind::model:
+        return laptop ? Icon::laptop : Icon::desktopWindows;
+    case SystemRowKind::familyFormFactor:
+        return Icon::category;
+    case SystemRowKind::motherboard:
+        return Icon::developerBoard;
+    case SystemRowKind::bios:
+        return Icon::settingsApplications;
+    case SystemRowKind::operatingSystem:
+        return Icon::computer;
+    case SystemRowKind::installDate:
+        return Icon::event;
+    case SystemRowKind::uptime:
+        return Icon::schedule;
+    case SystemRowKind::license:
+        return Icon::vpnKey;
+    case SystemRowKind::tpm:
+        return Icon::security;
+    case SystemRowKind::secureBoot:
+        return Icon::shield;
+    case SystemRowKind::lastBootTime:
+        break;
+    }
+    return Icon::timer;
+}
+
+} // namespace
+
+QList<QWidget*> systemDetailsBody(QWidget* context, AppContainer& container, const DeviceSnapshot& snapshot)
+{
+    Q_UNUSED(container);
+    const AppLocalizations& l = localizationOf(context);
+    const SystemDetails details = systemDetails(snapshot.system, l);
+    QList<QWidget*> parts;
+    for (const auto& row : details.rows) {
+        std::optional<QColor> accent = row.accent;
+        if (row.kind == SystemRowKind::license && details.licenseNeedsAttention) {
+            accent = currentAppTheme().scheme.error;
+        }
+        parts << new ValueTile(row.label, row.value, iconOf(row.kind, snapshot.system.isLaptop), row.note, accent, true);
+    }
+    parts << makeWrapRow({makeRouteButton(l.systemCheckDrivers(), Icon::systemUpdate, QStringLiteral("/details/updates")),
+                          makeRouteButton(l.systemWin11Readiness(), Icon::upgrade, QStringLiteral("/details/win11"))});
+    return parts;
+}
+
+SystemDetailsPage::SystemDetailsPage(AppContainer& container, QWidget* parent)
+    : DetailsScaffold(
+          container, quickScanHolder, &AppLocalizations::helpTitleSystem, HelpTopic::system,
+          systemDetailsBody, parent)
+{
+}
+
+} // namespace brenvik

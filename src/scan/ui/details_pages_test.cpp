@@ -9,6 +9,8 @@
 #include "scan/ui/scan_pages.h"
 #include "scan/ui/storage_details_page.h"
 #include "scan/ui/system_details_page.h"
+#include "system/ui/question_dialog.h"
+#include "system/ui/system_tools_card.h"
 #include "ui_kit/ui/card_grid.h"
 #include "ui_kit/ui/screen_text.h"
 #include "ui_kit/ui/status_chip.h"
@@ -188,6 +190,9 @@ TEST_F(PageBodyTest, SystemRowsButtonsAndTheLicenseInTheErrorColour)
     EXPECT_EQ((*license)->shownValue(), QStringLiteral("Not activated"));
     const auto* value = (*license)->findChildren<ScreenLabel*>().at(1);
     EXPECT_TRUE(value->styleSheet().contains(currentAppTheme().scheme.error.name()));
+    auto* tools = m_screen.findChild<SystemToolsCard*>();
+    ASSERT_NE(tools, nullptr) << "the firmware card stands last";
+    EXPECT_EQ(m_screen.layout()->indexOf(tools), m_screen.layout()->count() - 1);
     QTest::mouseClick(button(QStringLiteral("Check drivers & updates")), Qt::LeftButton);
     EXPECT_EQ(m_router.location(), QStringLiteral("/details/updates"));
     QTest::mouseClick(button(QStringLiteral("Windows 11 readiness")), Qt::LeftButton);

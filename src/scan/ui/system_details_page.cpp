@@ -3,6 +3,9 @@
 #include "app/app_theme.h"
 #include "scan/system_view_model.h"
 #include "scan/ui/detail_parts.h"
+#include "system/system_query_service.h"
+#include "system/ui/question_dialog.h"
+#include "system/ui/system_tools_card.h"
 #include "ui_kit/ui/screen_text.h"
 #include "ui_kit/ui/value_tile.h"
 
@@ -45,7 +48,6 @@ Icon iconOf(SystemRowKind kind, bool laptop)
 
 QList<QWidget*> systemDetailsBody(QWidget* context, AppContainer& container, const DeviceSnapshot& snapshot)
 {
-    Q_UNUSED(container);
     const AppLocalizations& l = localizationOf(context);
     const SystemDetails details = systemDetails(snapshot.system, l);
     QList<QWidget*> parts;
@@ -58,6 +60,7 @@ QList<QWidget*> systemDetailsBody(QWidget* context, AppContainer& container, con
     }
     parts << makeWrapRow({makeRouteButton(l.systemCheckDrivers(), Icon::systemUpdate, QStringLiteral("/details/updates")),
                           makeRouteButton(l.systemWin11Readiness(), Icon::upgrade, QStringLiteral("/details/win11"))});
+    parts << new SystemToolsCard(container.read(systemQueryServiceHolder), snapshot.system.firmwareType);
     return parts;
 }
 

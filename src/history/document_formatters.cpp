@@ -29,23 +29,6 @@ std::optional<DiskVerdict> diskVerdictByName(const QString& name)
     return enumFromName<DiskVerdict>(kDiskVerdictNames, name);
 }
 
-QString diskVerdictLabel(DiskVerdict verdict, const AppLocalizations& catalogue)
-{
-    switch (verdict) {
-    case DiskVerdict::healthy:
-        return catalogue.diskVerdictHealthy();
-    case DiskVerdict::slow:
-        return catalogue.diskVerdictSlow();
-    case DiskVerdict::warning:
-        return catalogue.diskVerdictWarning();
-    case DiskVerdict::failing:
-        return catalogue.diskVerdictFailing();
-    case DiskVerdict::unmeasured:
-        break;
-    }
-    return catalogue.diskVerdictUnmeasured();
-}
-
 QString gpuStressVerdictLabel(const QString& name, const AppLocalizations& catalogue)
 {
     using Label = QString (AppLocalizations::*)() const;

@@ -21,7 +21,6 @@ QString formatDocumentDate(const QDateTime& time);
 
 // The verdict whose stored name is exactly `name`.
 std::optional<DiskVerdict> diskVerdictByName(const QString& name);
-QString diskVerdictLabel(DiskVerdict verdict, const AppLocalizations& catalogue);
 
 // The label of a stored graphics stress verdict name; empty for any other text.
 QString gpuStressVerdictLabel(const QString& name, const AppLocalizations& catalogue);

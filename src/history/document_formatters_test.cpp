@@ -1,6 +1,6 @@
 #include "app/app_localizations.h"
-#include "history/document_test_support.h"
 #include "history/document_formatters.h"
+#include "history/document_test_support.h"
 #include "scan/scan_summary.h"
 
 #include <QTimeZone>
@@ -39,22 +39,6 @@ TEST(DocumentFormatters, DiskVerdicts)
     EXPECT_EQ(diskVerdictByName(u"Failing"_s), std::nullopt);
     EXPECT_EQ(diskVerdictByName(u" healthy"_s), std::nullopt);
     EXPECT_EQ(diskVerdictByName(QString()), std::nullopt);
-
-    const struct {
-        DiskVerdict verdict;
-        QString english;
-        QString arabic;
-    } labels[] = {
-        { DiskVerdict::healthy, u"Healthy"_s, u"سليم"_s },
-        { DiskVerdict::slow, u"Slow HDD"_s, u"HDD بطيء"_s },
-        { DiskVerdict::warning, u"Warning"_s, u"تحذير"_s },
-        { DiskVerdict::failing, u"Danger — back up your data!"_s, u"خطر — انسخ بياناتك!"_s },
-        { DiskVerdict::unmeasured, u"Not judged — no measurement"_s, u"غير محكوم — بلا قياس"_s },
-    };
-    for (const auto& l : labels) {
-        EXPECT_EQ(diskVerdictLabel(l.verdict, english()), l.english);
-        EXPECT_EQ(diskVerdictLabel(l.verdict, arabic()), l.arabic);
-    }
 }
 
 TEST(DocumentFormatters, GraphicsStressVerdicts)

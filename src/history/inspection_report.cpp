@@ -5,8 +5,8 @@
 #include "history/document_fonts.h"
 #include "history/document_formatters.h"
 #include "history/document_locale.h"
+#include "scan/disk_labels.h"
 #include "scan/enum_names.h"
-#include "scan/media_kind_label.h"
 
 #include <QPainter>
 #include <QStringList>

@@ -171,23 +171,6 @@ std::vector<Tile> diskTiles(const PhysicalDisk& disk, const AppLocalizations& l)
 
 } // namespace
 
-QString diskVerdictLabel(DiskVerdict verdict, const AppLocalizations& l)
-{
-    switch (verdict) {
-    case DiskVerdict::healthy:
-        return l.statusHealthy();
-    case DiskVerdict::slow:
-        return l.diskVerdictSlow();
-    case DiskVerdict::warning:
-        return l.diskVerdictWarning();
-    case DiskVerdict::failing:
-        return l.diskVerdictFailing();
-    case DiskVerdict::unmeasured:
-        break;
-    }
-    return l.diskVerdictUnmeasured();
-}
-
 QColor diskVerdictColor(DiskVerdict verdict)
 {
     switch (verdict) {

@@ -3,7 +3,7 @@
 #include "app/app_localizations.h"
 #include "scan/detail_tile.h"
 #include "scan/disk_verdict.h"
-#include "scan/media_kind_label.h"
+#include "scan/disk_labels.h"
 #include "scan/storage_info.h"
 
 #include <QColor>
@@ -18,7 +18,6 @@ enum class NvmeCriticalFlag { spareBelowThreshold, temperature, reliabilityDegra
 
 enum class HealthUnavailableReason { needsAdmin, notReported, externalDisk, nvmeDriverBlocks };
 
-QString diskVerdictLabel(DiskVerdict verdict, const AppLocalizations& l);
 QColor diskVerdictColor(DiskVerdict verdict);
 
 // The drive's critical-warning bits, the spare also judged from its own figures.

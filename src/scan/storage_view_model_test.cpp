@@ -407,8 +407,21 @@ TEST(StorageViewModel, LabelsOfKindsAndVerdicts)
     EXPECT_EQ(mediaKindLabel(MediaKind::hdd, kEnglish), QStringLiteral("Mechanical HDD"));
     EXPECT_EQ(mediaKindLabel(MediaKind::scm, kArabic), QStringLiteral("SCM"));
     EXPECT_EQ(mediaKindLabel(MediaKind::ssd, kArabic), QStringLiteral("SSD"));
-    EXPECT_EQ(diskVerdictLabel(DiskVerdict::failing, kEnglish), QStringLiteral("Danger — back up your data!"));
-    EXPECT_EQ(diskVerdictLabel(DiskVerdict::slow, kEnglish), QStringLiteral("Slow HDD"));
+    const struct {
+        DiskVerdict verdict;
+        QString english;
+        QString arabic;
+    } labels[] = {
+        {DiskVerdict::healthy, QStringLiteral("Healthy"), QStringLiteral("سليم")},
+        {DiskVerdict::slow, QStringLiteral("Slow HDD"), QStringLiteral("HDD بطيء")},
+        {DiskVerdict::warning, QStringLiteral("Warning"), QStringLiteral("تحذير")},
+        {DiskVerdict::failing, QStringLiteral("Danger — back up your data!"), QStringLiteral("خطر — انسخ بياناتك!")},
+        {DiskVerdict::unmeasured, QStringLiteral("Not judged — no measurement"), QStringLiteral("غير محكوم — بلا قياس")},
+    };
+    for (const auto& l : labels) {
+        EXPECT_EQ(diskVerdictLabel(l.verdict, kEnglish), l.english);
+        EXPECT_EQ(diskVerdictLabel(l.verdict, kArabic), l.arabic);
+    }
     const std::pair<DiskVerdict, QColor> colours[] = {{DiskVerdict::healthy, kGreen}, {DiskVerdict::slow, kAmber},
                                                        {DiskVerdict::warning, kAmber}, {DiskVerdict::failing, kRed},
                                                        {DiskVerdict::unmeasured, kSlate}};

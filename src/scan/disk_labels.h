@@ -1,5 +1,6 @@
 #pragma once
 
+#include "scan/disk_verdict.h"
 #include "scan/storage_info.h"
 
 #include <QString>
@@ -10,5 +11,8 @@ class AppLocalizations;
 
 // "Mechanical HDD", "SSD", "SCM" or "Unspecified" in the catalogue's language.
 QString mediaKindLabel(MediaKind kind, const AppLocalizations& catalogue);
+
+// The verdict as the storage page and the reports word it.
+QString diskVerdictLabel(DiskVerdict verdict, const AppLocalizations& catalogue);
 
 } // namespace brenvik

@@ -14,6 +14,7 @@
 #include "ui_kit/ui/message_banner.h"
 #include "ui_kit/ui/notice_card.h"
 #include "ui_kit/ui/page_column.h"
+#include "ui_kit/ui/pull_to_refresh.h"
 #include "ui_kit/ui/screen_text.h"
 
 #include <QEvent>
@@ -143,6 +144,7 @@ QuickScanPage::QuickScanPage(AppContainer& container, QWidget* parent)
     m_error = new QWidget(bodyHost);
     new QVBoxLayout(m_error);
     m_data = new PageColumn(bodyHost);
+    connect(new PullToRefresh(m_data), &PullToRefresh::refreshRequested, this, [this] { rescan(); });
     m_stack->addWidget(m_loading);
     m_stack->addWidget(m_error);
     m_stack->addWidget(m_data);

@@ -10,14 +10,17 @@
 #include "system/probe_errors.h"
 #include "ui_kit/ui/card_grid.h"
 #include "ui_kit/ui/message_banner.h"
+#include "ui_kit/ui/page_column.h"
 #include "ui_kit/ui/screen_text.h"
 #include "ui_kit/ui/status_chip.h"
 #include "ui_kit/ui/value_tile.h"
 
+#include <QApplication>
 #include <QCoro/QCoroTimer>
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
+#include <QWheelEvent>
 
 #include <gtest/gtest.h>
 
@@ -145,6 +148,26 @@ TEST_F(ScanPagesTest, RescanShowsLoadingThenTheErrorWithARetry)
     m_scans.answers.push_back(testing::fixtureSnapshot(u"desktop"_s));
     banner->retryButton()->click();
     waitForScan(2);
+    EXPECT_EQ(page->body(), QuickScanPage::Body::data);
+    EXPECT_EQ(page->cards()[4]->card().status, u"No battery"_s);
+}
+
+TEST_F(ScanPagesTest, PullingTheCardsDownRescans)
+{
+    holdSnapshot(testing::fixtureSnapshot(u"healthy_laptop"_s));
+    QuickScanPage* page = show<QuickScanPage>();
+    ASSERT_EQ(page->body(), QuickScanPage::Body::data);
+    auto* column = page->findChild<PageColumn*>();
+    ASSERT_NE(column, nullptr);
+    m_scans.answers.push_back(testing::fixtureSnapshot(u"desktop"_s));
+    const QPointF at(60, 60);
+    for (int notch = 0; notch < 3; ++notch) {
+        QWheelEvent wheel(at, column->viewport()->mapToGlobal(at), QPoint(), QPoint(0, 120), Qt::NoButton, Qt::NoModifier,
+                          Qt::NoScrollPhase, false);
+        QApplication::sendEvent(column->viewport(), &wheel);
+    }
+    EXPECT_EQ(page->body(), QuickScanPage::Body::loading);
+    waitForScan(1);
     EXPECT_EQ(page->body(), QuickScanPage::Body::data);
     EXPECT_EQ(page->cards()[4]->card().status, u"No battery"_s);
 }

@@ -8,7 +8,9 @@
 
 namespace brenvik {
 
-PullToRefresh::PullToRefresh(QAbstractScrollArea* area) : QObject(area), m_area(area)
+PullToRefresh::PullToRefresh(QAbstractScrollArea* area)
+    : QObject(area)
+    , m_area(area)
 {
     // A touch reaches the widgets inside the area as mouse events made from
     // it, so those are watched wherever inside the area they land; a wheel
@@ -56,8 +58,8 @@ void PullToRefresh::onWheel(QWheelEvent* event)
     if (event->phase() == Qt::ScrollMomentum) {
         return;
     }
-    const bool newGesture = event->phase() == Qt::ScrollBegin || !m_lastWheel.isValid()
-        || m_lastWheel.elapsed() > kGesturePauseMs;
+    const bool newGesture
+        = event->phase() == Qt::ScrollBegin || !m_lastWheel.isValid() || m_lastWheel.elapsed() > kGesturePauseMs;
     m_lastWheel.start();
     if (newGesture) {
         m_wheelFromTop = atTop();

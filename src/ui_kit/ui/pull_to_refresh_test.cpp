@@ -47,14 +47,14 @@ protected:
     void notch(int angle)
     {
         QWheelEvent event(QPointF(50, 50), m_area.viewport()->mapToGlobal(QPointF(50, 50)), QPoint(), QPoint(0, angle),
-                          Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+            Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
         QApplication::sendEvent(m_area.viewport(), &event);
     }
 
     void touchpad(Qt::ScrollPhase phase, int pixels)
     {
         QWheelEvent event(QPointF(50, 50), m_area.viewport()->mapToGlobal(QPointF(50, 50)), QPoint(0, pixels),
-                          QPoint(0, pixels * 2), Qt::NoButton, Qt::NoModifier, phase, false);
+            QPoint(0, pixels * 2), Qt::NoButton, Qt::NoModifier, phase, false);
         QApplication::sendEvent(m_area.viewport(), &event);
     }
 
@@ -64,11 +64,11 @@ protected:
     {
         const QPointF from(40, 20);
         const QPointF to(40, 20 + dy);
-        QMouseEvent press(QEvent::MouseButtonPress, from, from, m_target->mapToGlobal(from), Qt::LeftButton,
-                          Qt::LeftButton, Qt::NoModifier, source);
+        QMouseEvent press(QEvent::MouseButtonPress, from, from, m_target->mapToGlobal(from), Qt::LeftButton, Qt::LeftButton,
+            Qt::NoModifier, source);
         QApplication::sendEvent(m_target, &press);
-        QMouseEvent release(QEvent::MouseButtonRelease, to, to, m_target->mapToGlobal(to), Qt::LeftButton,
-                            Qt::NoButton, Qt::NoModifier, source);
+        QMouseEvent release(
+            QEvent::MouseButtonRelease, to, to, m_target->mapToGlobal(to), Qt::LeftButton, Qt::NoButton, Qt::NoModifier, source);
         QApplication::sendEvent(m_target, &release);
     }
 
@@ -85,9 +85,9 @@ TEST_F(PullToRefreshTest, WheelKeptScrollingUpAtTheTopAsksOnce)
         int notches;
         int requests;
     } cases[] = {
-        {"two notches are not yet a pull", 2, 0},
-        {"three notches are", 3, 1},
-        {"a long pull still asks once", 9, 1},
+        { "two notches are not yet a pull", 2, 0 },
+        { "three notches are", 3, 1 },
+        { "a long pull still asks once", 9, 1 },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -155,12 +155,12 @@ TEST_F(PullToRefreshTest, FingerDraggedDownFromTheTop)
         int requests;
         int releasesSeen; // by the card under the finger
     } cases[] = {
-        {"a pull from the top asks and is no tap", 0, PullToRefresh::kPullDistance, Qt::MouseEventSynthesizedByQt, 1, 0},
-        {"the same from the system's touch", 0, 150, Qt::MouseEventSynthesizedBySystem, 1, 0},
-        {"a short drag stays a tap", 0, PullToRefresh::kPullDistance - 1, Qt::MouseEventSynthesizedByQt, 0, 1},
-        {"an upward drag", 0, -150, Qt::MouseEventSynthesizedByQt, 0, 1},
-        {"away from the top", 100, 150, Qt::MouseEventSynthesizedByQt, 0, 1},
-        {"a mouse drag is a mouse drag", 0, 150, Qt::MouseEventNotSynthesized, 0, 1},
+        { "a pull from the top asks and is no tap", 0, PullToRefresh::kPullDistance, Qt::MouseEventSynthesizedByQt, 1, 0 },
+        { "the same from the system's touch", 0, 150, Qt::MouseEventSynthesizedBySystem, 1, 0 },
+        { "a short drag stays a tap", 0, PullToRefresh::kPullDistance - 1, Qt::MouseEventSynthesizedByQt, 0, 1 },
+        { "an upward drag", 0, -150, Qt::MouseEventSynthesizedByQt, 0, 1 },
+        { "away from the top", 100, 150, Qt::MouseEventSynthesizedByQt, 0, 1 },
+        { "a mouse drag is a mouse drag", 0, 150, Qt::MouseEventNotSynthesized, 0, 1 },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

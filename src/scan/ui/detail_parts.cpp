@@ -141,6 +141,7 @@ void TintedChip::paintEvent(QPaintEvent*)
     painter.setFont(chipFont());
     // The text keeps the screen's direction so "2666 فعلية" reads as written.
     QTextOption option(Qt::AlignCenter);
+    option.setWrapMode(QTextOption::NoWrap);
     option.setTextDirection(layoutDirection());
     painter.drawText(QRectF(rect()), m_text, option);
 }

@@ -11,6 +11,7 @@
 #include "ui_kit/ui/value_tile.h"
 
 #include <QApplication>
+#include <QImage>
 #include <QPushButton>
 #include <QTest>
 
@@ -145,6 +146,38 @@ TEST(StatusChipWidget, NamesItselfInTheScreensLanguage)
     QEvent change(QEvent::LanguageChange);
     QApplication::sendEvent(&screen, &change);
     EXPECT_EQ(chip->accessibleName(), QStringLiteral("الحالة: Healthy"));
+}
+
+// A layout can give a chip a pixel or two less than it asked for; its label
+// must then stay one line in the middle rather than break into two that the
+// pill cuts off.
+TEST(StatusChipWidget, LabelStaysOnOneLineWhenSqueezed)
+{
+    for (const char* code : {"en", "ar"}) {
+        SCOPED_TRACE(code);
+        QWidget screen;
+        screen.setProperty(kWindowLocaleProperty, QString::fromLatin1(code));
+        screen.setLayoutDirection(QString::fromLatin1(code) == QLatin1String("ar") ? Qt::RightToLeft : Qt::LeftToRight);
+        auto* chip = new StatusChip(QStringLiteral("License: Not activated"), QColor(Qt::black), &screen);
+        chip->resize(chip->sizeHint().width() - 3, chip->sizeHint().height());
+        QImage image(chip->size(), QImage::Format_ARGB32);
+        image.fill(Qt::white);
+        chip->render(&image);
+        // Rows that hold dark ink; the dot is black too but sits in the middle.
+        int top = image.height();
+        int bottom = -1;
+        for (int y = 0; y < image.height(); ++y) {
+            for (int x = 0; x < image.width(); ++x) {
+                if (qGray(image.pixel(x, y)) < 100) {
+                    top = std::min(top, y);
+                    bottom = std::max(bottom, y);
+                }
+            }
+        }
+        ASSERT_GE(bottom, 0) << "nothing drawn";
+        EXPECT_GT(top, 1);
+        EXPECT_LT(bottom, image.height() - 2);
+    }
 }
 
 TEST(ConfirmDialog, ButtonsHandBackTheirAnswerAndDismissalNone)

@@ -60,6 +60,7 @@ void StatusChip::paintEvent(QPaintEvent*)
                               : QRect(kPadX + kDot + kGap, 0, width() - 2 * kPadX - kDot - kGap, height());
     // "8 GB" and "95%" keep their order inside an Arabic screen.
     QTextOption option(Qt::AlignVCenter | Qt::AlignLeft);
+    option.setWrapMode(QTextOption::NoWrap);
     option.setTextDirection(isLeftToRightValue(m_label) ? Qt::LeftToRight : layoutDirection());
     painter.drawText(textBox, m_label, option);
 }

@@ -24,6 +24,30 @@ bool isLeftToRightValue(const QString& value)
     return std::none_of(value.begin(), value.end(), [](QChar c) { return c.unicode() >= 0x0590 && c.unicode() <= 0x08FF; });
 }
 
+bool isLeftToRightOnlyText(const QString& text)
+{
+    bool leftToRight = false;
+    for (const QChar c : text) {
+        switch (c.direction()) {
+        case QChar::DirL:
+        case QChar::DirLRE:
+        case QChar::DirLRO:
+        case QChar::DirLRI:
+            leftToRight = true;
+            break;
+        case QChar::DirR:
+        case QChar::DirAL:
+        case QChar::DirRLE:
+        case QChar::DirRLO:
+        case QChar::DirRLI:
+            return false;
+        default:
+            break;
+        }
+    }
+    return leftToRight;
+}
+
 int progressPercent(double fraction)
 {
     return static_cast<int>(std::floor(fraction * 100 + 0.000000001));

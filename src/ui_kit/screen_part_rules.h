@@ -17,6 +17,11 @@ int cardGridColumns(int width, int childCount, int minTileWidth = 200, int spaci
 // "16 GB" and "95%" read as written.
 bool isLeftToRightValue(const QString& value);
 
+// A text with a left-to-right letter and no right-to-left one, such as
+// "Dell Inc." or "N34ET59W (1.59 )": on an Arabic screen its punctuation at
+// either end belongs to it, not to the screen.
+bool isLeftToRightOnlyText(const QString& text);
+
 // The whole percentage a progress fraction shows; the tiny addend keeps
 // 0.29 × 100 from landing just under 29.
 int progressPercent(double fraction);

@@ -45,6 +45,27 @@ TEST(ValueTile, DirectionOfTheValue)
     }
 }
 
+TEST(ScreenPartRules, LeftToRightOnlyText)
+{
+    const struct {
+        const char* text;
+        bool leftToRightOnly;
+    } cases[] = {
+        {"Dell Inc.", true},
+        {"(Firmware)", true},
+        {"16 GB", true},
+        {"انسخ إلى USB.", false},
+        {"USB نسخ", false},
+        {"95%", false}, // digits and signs have no direction of their own
+        {"-", false},
+        {"", false},
+        {"\u200Fabc", false}, // a right-to-left mark is a right-to-left letter here
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(isLeftToRightOnlyText(QString::fromUtf8(c.text)), c.leftToRightOnly) << c.text;
+    }
+}
+
 TEST(LabelledProgressBar, PercentAndColour)
 {
     EXPECT_EQ(progressPercent(0.999999), 99);

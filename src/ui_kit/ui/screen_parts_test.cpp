@@ -14,6 +14,7 @@
 #include <QImage>
 #include <QPushButton>
 #include <QTest>
+#include <QTextLayout>
 
 #include <gtest/gtest.h>
 
@@ -223,6 +224,39 @@ TEST(ScreenLabelWidget, ParagraphFollowsTheScreenDirection)
     screen.setLayoutDirection(Qt::LeftToRight);
     EXPECT_EQ(label->text().front(), QChar(0x200E));
     EXPECT_EQ(label->screenText(), QStringLiteral("TPM والإقلاع الآمن"));
+}
+
+// Where each character of a label's shown text lands, left to right.
+qreal visualX(const ScreenLabel& label, QChar c)
+{
+    QTextLayout layout(label.text(), label.font());
+    QTextOption option;
+    option.setTextDirection(label.layoutDirection());
+    layout.setTextOption(option);
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    line.setLineWidth(1000);
+    layout.endLayout();
+    const int at = label.text().indexOf(c);
+    return line.cursorToX(at);
+}
+
+TEST(ScreenLabelWidget, LatinValuesKeepTheirPunctuationOnAnArabicScreen)
+{
+    QWidget screen;
+    screen.setLayoutDirection(Qt::RightToLeft);
+    // The first character must stay left of the last one: "Dell Inc." and
+    // not ".Dell Inc"; "(Firmware)" with both brackets where they belong.
+    for (const char* latin : {"Dell Inc.", "N34ET59W (1.59 )", "(Firmware)", "C:\\"}) {
+        SCOPED_TRACE(latin);
+        const QString text = QString::fromUtf8(latin);
+        auto* label = makeLabel(text, TextStyle::body, &screen);
+        EXPECT_EQ(label->screenText(), text);
+        EXPECT_LT(visualX(*label, text.front()), visualX(*label, text.back()));
+    }
+    // An Arabic sentence ending in a Latin word keeps its full stop at its own end, on the left.
+    auto* sentence = makeLabel(QStringLiteral("انسخ الملفات إلى USB."), TextStyle::body, &screen);
+    EXPECT_LT(visualX(*sentence, QLatin1Char('.')), visualX(*sentence, QLatin1Char('U')));
 }
 
 TEST(LanguageWatch, RunsNowAndOnEveryLanguageChange)

@@ -1,5 +1,7 @@
 #include "ui_kit/ui/screen_text.h"
 
+#include "ui_kit/screen_part_rules.h"
+
 #include <QEvent>
 #include <QStyle>
 
@@ -67,8 +69,15 @@ void ScreenLabel::showText(const QString& shown)
     }
     // A right-to-left or left-to-right mark makes the paragraph start in the
     // screen's direction.
-    const QChar mark = layoutDirection() == Qt::RightToLeft ? QChar(0x200F) : QChar(0x200E);
-    QLabel::setText(mark + shown);
+    const QChar leftToRightMark(0x200E);
+    if (layoutDirection() != Qt::RightToLeft) {
+        QLabel::setText(leftToRightMark + shown);
+        return;
+    }
+    const QChar rightToLeftMark(0x200F);
+    // A Latin-only text is fenced so that "Dell Inc." does not read ".Dell Inc".
+    QLabel::setText(isLeftToRightOnlyText(shown) ? QString(rightToLeftMark) + leftToRightMark + shown + leftToRightMark
+                                                 : rightToLeftMark + shown);
 }
 
 void ScreenLabel::changeEvent(QEvent* event)

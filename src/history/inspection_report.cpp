@@ -110,15 +110,18 @@ std::vector<DocumentBlock> header(const DocumentLocale& locale, const Inspection
         u"Brenvik"_s, { 11, false, kSecondaryGrey }, endAlignment(locale) | Qt::AlignVCenter, DocumentCell::Width::natural);
     add(blocks, DocumentRow { { title, product }, 0, 0, std::nullopt, std::nullopt });
 
+    // The phone is fenced as a whole: a Latin run cannot begin with "+", so
+    // "+966 55 123 4567" would otherwise print its plus after the number.
     QStringList contact;
-    for (const QString& part : { shop.phone, shop.address }) {
-        if (!part.isEmpty()) {
-            contact << part;
-        }
+    if (!shop.phone.isEmpty()) {
+        contact << locale.fenceCell(shop.phone);
+    }
+    if (!shop.address.isEmpty()) {
+        contact << locale.wrapLatinRuns(shop.address);
     }
     if (!contact.isEmpty()) {
         add(blocks, DocumentGap { 2 });
-        DocumentCell line = cell(locale.wrapLatinRuns(contact.join(kSeparator)), { 10, false, kContactGrey }, locale.textAlign());
+        DocumentCell line = cell(contact.join(kSeparator), { 10, false, kContactGrey }, locale.textAlign());
         line.maxLines = 2;
         add(blocks, DocumentRow { { line }, 0, 0, std::nullopt, std::nullopt });
     }

@@ -393,6 +393,29 @@ std::vector<WordBox> wordBoxes(const QString& path)
     return words;
 }
 
+TEST(InspectionReport, ArabicLetterheadPrintsThePhoneAsWritten)
+{
+    const QString path = writeReport(u"inspection-phone-ar"_s,
+        { u"ar"_s, u"BV-1"_s, kTakenAt, kArabicShop, fixtureSummary(u"healthy_laptop"_s) });
+    const std::vector<WordBox> words = wordBoxes(path);
+    const auto find = [&words](const QString& piece) -> const WordBox* {
+        for (const WordBox& w : words) {
+            if (w.page == 1 && w.text.contains(piece)) {
+                return &w;
+            }
+        }
+        return nullptr;
+    };
+    const WordBox* plus = find(u"+"_s);
+    const WordBox* first = find(u"966"_s);
+    const WordBox* last = find(u"4567"_s);
+    ASSERT_TRUE(plus && first && last);
+    // Read left to right: the plus, then 966 and on to 4567.
+    EXPECT_LE(plus->box.left(), first->box.left());
+    EXPECT_LT(first->box.left(), last->box.left());
+    EXPECT_LT(plus->box.center().x(), last->box.left());
+}
+
 TEST(InspectionReport, LongTextsStayInsideThePageFrame)
 {
     const QString longWord = QString(u"X"_s).repeated(400);

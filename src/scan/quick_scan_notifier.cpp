@@ -5,7 +5,27 @@
 #include "scan/scan_history.h"
 #include "scan/scan_log.h"
 
+#include <QCoro/QCoroTimer>
+#include <QElapsedTimer>
+#include <QTimer>
+
 namespace brenvik {
+
+namespace {
+
+// Counts one write for as long as it runs.
+class WriteInFlight {
+public:
+    explicit WriteInFlight(std::shared_ptr<int> count) : m_count(std::move(count)) { ++*m_count; }
+    ~WriteInFlight() { --*m_count; }
+    WriteInFlight(const WriteInFlight&) = delete;
+    WriteInFlight& operator=(const WriteInFlight&) = delete;
+
+private:
+    std::shared_ptr<int> m_count;
+};
+
+} // namespace
 
 QuickScanNotifier::QuickScanNotifier(AppContainer& container)
     : m_container(container)
@@ -44,6 +64,7 @@ QCoro::Task<void> QuickScanNotifier::ensureScanned()
 QCoro::Task<void> QuickScanNotifier::saveToHistory(DeviceSnapshot snapshot)
 {
     const std::shared_ptr<bool> alive = m_alive;
+    const WriteInFlight writing(m_writing);
     try {
         InteractiveTestResultsNotifier& results = m_container.read(interactiveTestResultsHolder);
         const InteractiveTestResults before = results.value();
@@ -69,6 +90,7 @@ QCoro::Task<void> QuickScanNotifier::refreshStoredSummary(InteractiveTestResults
         co_return;
     }
     const std::shared_ptr<bool> alive = m_alive;
+    const WriteInFlight writing(m_writing);
     try {
         HistoryStore& store = m_container.read(historyStoreHolder);
         co_await refreshSessionSummary(store, *m_savedSessionId, *m_savedSnapshot, countInteractiveResults(results));
@@ -79,6 +101,24 @@ QCoro::Task<void> QuickScanNotifier::refreshStoredSummary(InteractiveTestResults
     } catch (...) {
         qCWarning(lcScan) << "the saved scan was not updated:" << describeError(std::current_exception());
     }
+}
+
+QCoro::Task<bool> QuickScanNotifier::finishSaving(std::chrono::milliseconds limit)
+{
+    const std::shared_ptr<int> writing = m_writing;
+    QElapsedTimer waited;
+    waited.start();
+    while (*writing > 0) {
+        if (waited.elapsed() >= limit.count()) {
+            qCWarning(lcScan) << "a scan was still being written to history when the wait ended";
+            co_return false;
+        }
+        QTimer tick;
+        tick.setSingleShot(true);
+        tick.start(20);
+        co_await tick;
+    }
+    co_return true;
 }
 
 void QuickScanNotifier::invalidateHistory(bool sessionsToo)

@@ -8,6 +8,8 @@
 #include <QCoro/QCoroTask>
 #include <QString>
 
+#include <chrono>
+
 #include <memory>
 #include <optional>
 
@@ -36,6 +38,11 @@ public:
 
     const std::optional<QString>& savedSessionId() const { return m_savedSessionId; }
 
+    // Waits, at most `limit`, for the saves still writing; true once none is.
+    // The program calls it on the way out, so a scan that finished just
+    // before the window closed still reaches history.
+    QCoro::Task<bool> finishSaving(std::chrono::milliseconds limit);
+
 private:
     void invalidateHistory(bool sessionsToo);
 
@@ -43,6 +50,8 @@ private:
     QuickScan& m_scan;
     // Cleared on destruction; background work checks it after every wait.
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
+    // Saves and rewrites still running; they may outlive the notifier.
+    std::shared_ptr<int> m_writing = std::make_shared<int>(0);
     std::optional<QString> m_savedSessionId;
     std::optional<DeviceSnapshot> m_savedSnapshot;
 };

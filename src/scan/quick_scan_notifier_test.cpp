@@ -213,5 +213,20 @@ TEST_F(QuickScanNotifierTest, ASaveOutlivingItsNotifierStillCompletes)
     EXPECT_TRUE(QTest::qWaitFor([&] { return sessions().size() == 1; }));
 }
 
+TEST_F(QuickScanNotifierTest, ClosingWaitsForTheSaveOfTheLastScan)
+{
+    QuickScanNotifier& notifier = container.read(quickScanHolder);
+    EXPECT_TRUE(await(notifier.finishSaving(0ms))) << "nothing to wait for";
+
+    scans.answers = { healthyLaptop() };
+    await(notifier.ensureScanned());
+    // The save has only just begun: a zero wait gives up on it, a real one
+    // returns once it is stored.
+    EXPECT_FALSE(await(notifier.finishSaving(0ms)));
+    EXPECT_TRUE(await(notifier.finishSaving(10s)));
+    EXPECT_TRUE(notifier.savedSessionId().has_value());
+    EXPECT_EQ(sessions().size(), 1u);
+}
+
 } // namespace
 } // namespace brenvik

@@ -9,6 +9,7 @@
 #include "app/ui/app_pages.h"
 #include "app/ui/root_app.h"
 #include "rescue/display_handoff.h"
+#include "scan/quick_scan_notifier.h"
 #include "system/windows_languages.h"
 #include "ui_kit/ui/app_fonts.h"
 
@@ -127,6 +128,9 @@ int runBrenvik(int argc, char** argv, StartupOptions options)
     configureMainWindow(*root);
     const int code = QApplication::exec();
     root.reset();
+    if (container->exists(quickScanHolder)) {
+        QCoro::waitFor(container->read(quickScanHolder).finishSaving(std::chrono::seconds(10)));
+    }
     container.reset();
     return code;
 }

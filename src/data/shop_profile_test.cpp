@@ -5,6 +5,7 @@
 #include "testing/test_support.h"
 
 #include <QSignalSpy>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -54,6 +55,24 @@ TEST(ShopProfile, DocumentPrintedRightAfterStartWaitsForStoredDetails)
     EXPECT_EQ(notifier.state(), (ShopProfile { "Al Amin Repairs", "+971 4 555 0101", "Deira, Dubai", "Warranty 30 days", true }));
     await(notifier.ensureLoaded());
     EXPECT_EQ(changes.count(), 1) << "a later reader does not load again";
+}
+
+TEST(ShopProfile, TwoReadersWaitingTogetherBothGoOn)
+{
+    DatabaseFolder folder;
+    storeSettings(folder, { { kShopNameKey, QStringLiteral("Al Amin Repairs") } });
+    AppContainer container;
+    useDatabaseIn(container, folder.path());
+    ShopProfileNotifier& notifier = container.read(shopProfileHolder);
+    int finished = 0;
+    const auto reader = [&notifier, &finished]() -> QCoro::Task<void> {
+        co_await notifier.ensureLoaded();
+        ++finished;
+    };
+    QCoro::Task<void> first = reader();
+    QCoro::Task<void> second = reader();
+    EXPECT_TRUE(QTest::qWaitFor([&finished] { return finished == 2; }, 2000)) << finished << " of 2 readers went on";
+    EXPECT_EQ(notifier.state().shopName, QStringLiteral("Al Amin Repairs"));
 }
 
 TEST(ShopProfile, SaveStoresTextsExactlyAndReplacesTheProfile)

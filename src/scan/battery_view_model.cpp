@@ -44,7 +44,10 @@ BatteryPackCard packCard(const AppLocalizations& l, const BatteryPack& pack, std
     card.title = pack.name.isEmpty() ? l.packNamePrefix() + QString::number(number) : pack.name;
     card.verdictLabel = batteryVerdictLabel(l, verdict);
     card.verdictColor = batteryVerdictColor(verdict);
-    card.tiles = {healthTile(l, pack.healthPercent, verdict), cyclesTile(l, pack.cycleCount)};
+    // A pack's health stands without the advice line the main figures carry.
+    IconTile health = healthTile(l, pack.healthPercent, verdict);
+    health.note.clear();
+    card.tiles = {health, cyclesTile(l, pack.cycleCount)};
     if (pack.fullChargeCapacityMwh) {
         card.tiles.push_back(fullChargeTile(l, *pack.fullChargeCapacityMwh));
     }

@@ -155,6 +155,7 @@ TEST(BatteryDetails, OneCardPerPackWhenThereAreSeveral)
     EXPECT_EQ(labelsOf(front.tiles), (QStringList {u"Battery health"_s, u"Cycle count"_s, u"Current capacity (full charge)"_s,
                                                    u"Design capacity"_s}));
     EXPECT_EQ(front.tiles[0].value, u"96.0%"_s);
+    EXPECT_TRUE(front.tiles[0].note.isEmpty());
     EXPECT_EQ(front.tiles[2].value, u"23040 mWh"_s);
     EXPECT_EQ(front.serial, u"F-77"_s);
 
@@ -164,6 +165,7 @@ TEST(BatteryDetails, OneCardPerPackWhenThereAreSeveral)
     EXPECT_EQ(rear.verdictColor, QColor(0xDC, 0x26, 0x26));
     EXPECT_EQ(labelsOf(rear.tiles), (QStringList {u"Battery health"_s, u"Cycle count"_s}));
     EXPECT_EQ(rear.tiles[1].note, u"Not reported by the manufacturer"_s);
+    EXPECT_TRUE(rear.tiles[0].note.isEmpty());
     EXPECT_TRUE(rear.serial.isEmpty());
     EXPECT_EQ(batteryDetails(ar, b)->packs[1].title, u"البطارية 2"_s);
 }

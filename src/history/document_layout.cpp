@@ -248,7 +248,9 @@ std::vector<std::vector<Placement>> paginate(const std::vector<LaidBlock>& body,
     };
     for (const LaidBlock& block : body) {
         if (const auto* gap = std::get_if<LaidGap>(&block)) {
-            if (y == 0) {
+            // A gap that a page break lands on is dropped; the document's own
+            // opening gap below the first header is kept.
+            if (y == 0 && pages.size() > 1) {
                 continue;
             }
             if (y + gap->height > bodyHeight) {

@@ -12,9 +12,11 @@ using testing::marks;
 
 TEST(DocumentLocale, LanguageAndDirection)
 {
-    EXPECT_TRUE(isRightToLeft(u"ar"_s));
-    EXPECT_FALSE(isRightToLeft(u"en"_s));
-    EXPECT_FALSE(isRightToLeft(u"fa"_s));
+    for (const auto& [locale, rightToLeft] : std::initializer_list<std::pair<QString, bool>> { { u"ar"_s, true },
+             { u"ar_EG"_s, true }, { u"ar-SA"_s, true }, { u"en"_s, false }, { u"en_US"_s, false }, { u"fa"_s, false },
+             { u"arn"_s, false }, { QString(), false } }) {
+        EXPECT_EQ(isRightToLeft(locale), rightToLeft) << locale.toStdString();
+    }
 
     const DocumentLocale arabic(u"ar"_s);
     EXPECT_TRUE(arabic.catalogue().isArabic());

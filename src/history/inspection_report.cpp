@@ -5,6 +5,7 @@
 #include "history/document_fonts.h"
 #include "history/document_formatters.h"
 #include "history/document_locale.h"
+#include "history/document_palette.h"
 #include "scan/disk_labels.h"
 #include "scan/enum_names.h"
 
@@ -12,22 +13,11 @@
 #include <QStringList>
 #include <QTextLayout>
 
-
 namespace brenvik {
 
 namespace {
 
 using namespace Qt::Literals::StringLiterals;
-
-const QColor kGreen(0x16, 0xA3, 0x4A);
-const QColor kLime(0x65, 0xA3, 0x0D);
-const QColor kAmber(0xF5, 0x9E, 0x0B);
-const QColor kRed(0xDC, 0x26, 0x26);
-const QColor kSlate(0x64, 0x74, 0x8B);
-const QColor kContactGrey(0x61, 0x61, 0x61);
-const QColor kSecondaryGrey(0x75, 0x75, 0x75);
-const QColor kLineGrey(0xBD, 0xBD, 0xBD);
-const QColor kHeaderFill(0xFA, 0xFA, 0xFA);
 
 const QString kDash = u"-"_s;
 const QString kSeparator = u" — "_s;
@@ -107,7 +97,7 @@ std::vector<DocumentBlock> header(const DocumentLocale& locale, const Inspection
         { 18, true }, locale.textAlign());
     title.maxLines = 2;
     DocumentCell product = cell(
-        u"Brenvik"_s, { 11, false, kSecondaryGrey }, endAlignment(locale) | Qt::AlignVCenter, DocumentCell::Width::natural);
+        u"Brenvik"_s, { 11, false, DocumentPalette::grey }, endAlignment(locale) | Qt::AlignVCenter, DocumentCell::Width::natural);
     add(blocks, DocumentRow { { title, product }, 0, 0, std::nullopt, std::nullopt });
 
     // The phone is fenced as a whole: a Latin run cannot begin with "+", so
@@ -121,7 +111,7 @@ std::vector<DocumentBlock> header(const DocumentLocale& locale, const Inspection
     }
     if (!contact.isEmpty()) {
         add(blocks, DocumentGap { 2 });
-        DocumentCell line = cell(contact.join(kSeparator), { 10, false, kContactGrey }, locale.textAlign());
+        DocumentCell line = cell(contact.join(kSeparator), { 10, false, DocumentPalette::darkGrey }, locale.textAlign());
         line.maxLines = 2;
         add(blocks, DocumentRow { { line }, 0, 0, std::nullopt, std::nullopt });
     }
@@ -132,8 +122,7 @@ std::vector<DocumentBlock> header(const DocumentLocale& locale, const Inspection
     DocumentCell date = cell(locale.wrapLtr(formatDocumentDate(input.takenAt)), { 10 }, endAlignment(locale),
         DocumentCell::Width::natural);
     add(blocks, DocumentRow { { number, date }, 0, 0, std::nullopt, std::nullopt });
-    add(blocks, DocumentGap { 4 });
-    add(blocks, DocumentRule { 1, kLineGrey });
+    add(blocks, DocumentRule { 1, DocumentPalette::lineGrey });
     return blocks;
 }
 
@@ -171,14 +160,14 @@ void addSummaryTable(std::vector<DocumentBlock>& blocks, const DocumentLocale& l
 {
     const AppLocalizations& l = locale.catalogue();
     const qreal itemWidth = kContentWidth / 3.4;
-    const GridLines grid { 0.5, kLineGrey };
+    const GridLines grid { 0.5, DocumentPalette::lineGrey };
     const auto tableRow = [&](const QString& item, const QString& value, bool headerRow) {
         const DocumentTextStyle style { 10, headerRow };
         DocumentCell itemCell = cell(item, style, locale.cellAlignment(), DocumentCell::Width::fixed);
         itemCell.points = itemWidth;
         const DocumentCell valueCell = cell(value, style, locale.cellAlignment());
         return DocumentRow { { itemCell, valueCell }, 6, 4, grid,
-            headerRow ? std::optional<QColor>(kHeaderFill) : std::nullopt };
+            headerRow ? std::optional<QColor>(DocumentPalette::headerFill) : std::nullopt };
     };
     add(blocks, tableRow(l.reportItemHeader(), l.reportValueHeader(), true));
     for (const auto& [item, value] : reportSummaryRows(summary, l)) {
@@ -221,7 +210,7 @@ std::vector<DocumentBlock> body(const DocumentLocale& locale, const ScanSummary&
 std::vector<DocumentBlock> footer(const DocumentLocale& locale, const ShopLetterhead& letterhead, int page, int pageCount)
 {
     const AppLocalizations& l = locale.catalogue();
-    const DocumentTextStyle style { 8, false, kSecondaryGrey };
+    const DocumentTextStyle style { 8, false, DocumentPalette::grey };
     const auto pageText = [&](int x, int y) {
         return locale.wrapLatinRuns(l.documentPageWord() + QString::number(x) + l.documentPageOf() + QString::number(y));
     };
@@ -232,8 +221,7 @@ std::vector<DocumentBlock> footer(const DocumentLocale& locale, const ShopLetter
     // Wide enough for any page count, so every page's footer is equally tall.
     number.sizingText = pageText(9999, 9999);
     std::vector<DocumentBlock> blocks;
-    add(blocks, DocumentRule { 0.5, kLineGrey });
-    add(blocks, DocumentGap { 4 });
+    add(blocks, DocumentRule { 0.5, DocumentPalette::lineGrey });
     add(blocks, DocumentRow { { text, number }, 0, 0, std::nullopt, std::nullopt });
     return blocks;
 }
@@ -280,17 +268,17 @@ QString gradeVerdictText(std::optional<Grade> grade, const AppLocalizations& l)
 QColor reportGradeColor(const QString& gradeLabel)
 {
     if (gradeLabel.isEmpty()) {
-        return kSlate;
+        return DocumentPalette::slate;
     }
     switch (gradeLabel.front().unicode()) {
     case u'A':
-        return kGreen;
+        return DocumentPalette::green;
     case u'B':
-        return kLime;
+        return DocumentPalette::lime;
     case u'C':
-        return kAmber;
+        return DocumentPalette::amber;
     default:
-        return kRed;
+        return DocumentPalette::red;
     }
 }
 

@@ -6,6 +6,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QImage>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTimeZone>
@@ -414,6 +415,48 @@ TEST(InspectionReport, ArabicLetterheadPrintsThePhoneAsWritten)
     EXPECT_LE(plus->box.left(), first->box.left());
     EXPECT_LT(first->box.left(), last->box.left());
     EXPECT_LT(plus->box.center().x(), last->box.left());
+}
+
+// The first page drawn at 72 dots per inch, one pixel a point.
+QImage firstPageAtPoints(const QString& pdf)
+{
+    const QString stem = pdf.chopped(4) + u"-page1"_s;
+    run(u"pdftoppm"_s, { u"-r"_s, u"72"_s, u"-f"_s, u"1"_s, u"-l"_s, u"1"_s, u"-png"_s, u"-singlefile"_s, pdf, stem });
+    return QImage(stem + u".png"_s);
+}
+
+TEST(InspectionReport, GradeCircleKeepsItsDistanceFromTheHeaderRule)
+{
+    const QImage page = firstPageAtPoints(
+        writeReport(u"inspection-spacing-en"_s, { u"en"_s, u"BV-1"_s, kTakenAt, kArabicShop, fixtureSummary(u"healthy_laptop"_s) }));
+    ASSERT_FALSE(page.isNull());
+    const auto isGrey = [](QRgb p) { return qAbs(qRed(p) - 0xBD) < 40 && qAbs(qGreen(p) - 0xBD) < 40 && qAbs(qBlue(p) - 0xBD) < 40; };
+    const auto isGreen = [](QRgb p) { return qGreen(p) > qRed(p) + 60 && qGreen(p) > qBlue(p) + 40; };
+    // The header rule: the first row grey across most of the page's width.
+    int rule = -1;
+    for (int y = 0; y < page.height() / 2 && rule < 0; ++y) {
+        int grey = 0;
+        for (int x = 40; x < page.width() - 40; ++x) {
+            grey += isGrey(page.pixel(x, y)) ? 1 : 0;
+        }
+        if (grey > (page.width() - 80) * 9 / 10) {
+            rule = y;
+        }
+    }
+    int circleTop = -1;
+    for (int y = rule + 1; y < page.height() / 2 && circleTop < 0; ++y) {
+        for (int x = 0; x < page.width(); ++x) {
+            if (isGreen(page.pixel(x, y))) {
+                circleTop = y;
+                break;
+            }
+        }
+    }
+    ASSERT_GE(rule, 0);
+    ASSERT_GT(circleTop, rule);
+    // The body opens with a 14-point gap under the header's 1-point rule.
+    EXPECT_GE(circleTop - rule, 14);
+    EXPECT_LE(circleTop - rule, 17);
 }
 
 TEST(InspectionReport, LongTextsStayInsideThePageFrame)

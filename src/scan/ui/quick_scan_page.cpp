@@ -4,6 +4,7 @@
 #include "app/app_theme.h"
 #include "history/ui/inspection_report_printing.h"
 #include "scan/quick_scan_notifier.h"
+#include "scan/scan_log.h"
 #include "scan/scan_warning.h"
 #include "scan/ui/detail_parts.h"
 #include "scan/ui/detail_tiles.h"
@@ -16,11 +17,13 @@
 #include "ui_kit/ui/page_column.h"
 #include "ui_kit/ui/pull_to_refresh.h"
 #include "ui_kit/ui/screen_text.h"
+#include "ui_kit/ui/transient_message.h"
 
 #include <QEvent>
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QStackedLayout>
 #include <QTimer>
 #include <QToolButton>
@@ -119,6 +122,7 @@ void ScanNotesBox::paintEvent(QPaintEvent* event)
 QuickScanPage::QuickScanPage(AppContainer& container, QWidget* parent)
     : QWidget(parent), m_holder(container.read(quickScanHolder))
 {
+    m_printer = [](QWidget* context, DeviceSnapshot snapshot) { return printInspectionReport(context, std::move(snapshot)); };
     setAttribute(Qt::WA_StyledBackground);
     setSurface(this, Surface::page);
     auto* column = new QVBoxLayout(this);
@@ -173,10 +177,15 @@ QCoro::Task<void> QuickScanPage::printReport()
         co_return;
     }
     const DeviceSnapshot snapshot = **held;
+    QPointer<QuickScanPage> self(this);
     try {
-        co_await printInspectionReport(this, snapshot);
-    } catch (const std::exception&) {
-        // The report's failures show no message on the dashboard.
+        co_await m_printer(this, snapshot);
+    } catch (const std::exception& error) {
+        // A report that was not printed or saved must not pass for one that was.
+        qCWarning(lcScan) << "the inspection report was not printed:" << error.what();
+        if (self) {
+            showTransientMessage(this, localizationOf(this).dashboardPrintFailed());
+        }
     }
 }
 

@@ -8,6 +8,8 @@
 #include <QFrame>
 #include <QWidget>
 
+#include <functional>
+
 class QStackedLayout;
 class QToolButton;
 
@@ -76,6 +78,11 @@ public:
     // The cards of the data view, in their order.
     const QList<SummaryCardView*>& cards() const { return m_cards; }
 
+    // How "Print report" prints the held scan: through the report-language
+    // question and the print dialog unless replaced.
+    using ReportPrinter = std::function<QCoro::Task<void>(QWidget*, DeviceSnapshot)>;
+    void setReportPrinter(ReportPrinter printer) { m_printer = std::move(printer); }
+
 protected:
     void changeEvent(QEvent* event) override;
 
@@ -96,6 +103,7 @@ private:
     QWidget* m_error;
     PageColumn* m_data;
     QList<SummaryCardView*> m_cards;
+    ReportPrinter m_printer;
 };
 
 } // namespace brenvik

@@ -172,6 +172,33 @@ TEST_F(ScanPagesTest, PullingTheCardsDownRescans)
     EXPECT_EQ(page->cards()[4]->card().status, u"No battery"_s);
 }
 
+TEST_F(ScanPagesTest, PrintReportHandsOverTheHeldScanAndSaysWhenItFails)
+{
+    const DeviceSnapshot held = testing::fixtureSnapshot(u"healthy_laptop"_s);
+    holdSnapshot(held);
+    QuickScanPage* page = show<QuickScanPage>();
+    const auto message = [this] { return m_window.findChild<ScreenLabel*>(u"transientMessage"_s); };
+
+    std::optional<DeviceSnapshot> printed;
+    page->setReportPrinter([&printed](QWidget*, DeviceSnapshot snapshot) -> QCoro::Task<void> {
+        printed = std::move(snapshot);
+        co_return;
+    });
+    page->printButton()->click();
+    ASSERT_TRUE(QTest::qWaitFor([&printed] { return printed.has_value(); }));
+    EXPECT_EQ(*printed, held);
+    QTest::qWait(20);
+    EXPECT_EQ(message(), nullptr) << "a report that went out needs no word";
+
+    page->setReportPrinter([](QWidget*, DeviceSnapshot) -> QCoro::Task<void> {
+        throw FileSystemError("the PDF could not be saved: /read-only/report.pdf: Permission denied");
+        co_return;
+    });
+    page->printButton()->click();
+    ASSERT_TRUE(QTest::qWaitFor([&message] { return message() != nullptr; }));
+    EXPECT_EQ(message()->screenText(), u"The report could not be printed or saved."_s);
+}
+
 TEST_F(ScanPagesTest, AFailedScanIsRetriedWhenTheDashboardOpensAgain)
 {
     holder().setState(AsyncValue<std::optional<DeviceSnapshot>>::error(std::make_exception_ptr(std::runtime_error("boom"))));

@@ -156,11 +156,7 @@ DetailCard::DetailCard(QWidget* parent) : QFrame(parent), m_column(new QVBoxLayo
 ValueTile* makeGridTile(const QString& label, const QString& value, Icon icon, const QString& note,
                         std::optional<QColor> accent)
 {
-    auto* tile = new ValueTile(label, value, icon, note, accent, true);
-    QSizePolicy policy(QSizePolicy::Expanding, QSizePolicy::Preferred);
-    policy.setHeightForWidth(true);
-    tile->setSizePolicy(policy);
-    return tile;
+    return new ValueTile(label, value, icon, note, accent, true);
 }
 
 QWidget* makeCardHeader(Icon icon, const QString& title, const QString& chipText, const QColor& chipColor)

@@ -14,6 +14,7 @@
 #include <QImage>
 #include <QPushButton>
 #include <QTest>
+#include <QVBoxLayout>
 #include <QTextLayout>
 
 #include <gtest/gtest.h>
@@ -66,6 +67,44 @@ TEST(ValueTileWidget, LongValuesStopAfterFourLines)
     ASSERT_FALSE(shown.isEmpty());
     EXPECT_TRUE(shown.endsWith(QChar(0x2026))) << shown.toStdString();
     EXPECT_LT(shown.size(), fiveLines.size() + 1);
+}
+
+// A value that wraps to more lines at the width it is given than at the width
+// its hint was measured at must still show every line.
+TEST(ValueTileWidget, WrappedValueGetsTheHeightItNeeds)
+{
+    const QString longValue = QStringLiteral("one two three four five six seven eight nine ten eleven twelve thirteen");
+    const auto valueLabelOf = [&longValue](const ValueTile& tile) {
+        for (QLabel* label : tile.findChildren<QLabel*>()) {
+            if (label->text().contains(QStringLiteral("three"))) {
+                return label;
+            }
+        }
+        return static_cast<QLabel*>(nullptr);
+    };
+    for (const bool inGrid : {true, false}) {
+        SCOPED_TRACE(inGrid ? "in a card grid" : "in a column");
+        QWidget screen;
+        auto* column = new QVBoxLayout(&screen);
+        auto* wrapped = new ValueTile(QStringLiteral("Name"), longValue, Icon::info, QStringLiteral("a note"), std::nullopt, true);
+        auto* shortTile = new ValueTile(QStringLiteral("Short"), QStringLiteral("1"), Icon::info, {}, std::nullopt, true);
+        if (inGrid) {
+            column->addWidget(new CardGrid({wrapped, shortTile, new ValueTile(QStringLiteral("Other"), QStringLiteral("2"), Icon::info)}));
+        } else {
+            column->addWidget(wrapped);
+            column->addWidget(shortTile);
+        }
+        column->addStretch();
+        screen.resize(inGrid ? 700 : 240, 800);
+        screen.show();
+        QApplication::processEvents();
+        const QLabel* value = valueLabelOf(*wrapped);
+        ASSERT_NE(value, nullptr);
+        EXPECT_GE(value->height(), value->heightForWidth(value->width()));
+        if (inGrid) {
+            EXPECT_EQ(shortTile->height(), wrapped->height()) << "a row's tiles share its height";
+        }
+    }
 }
 
 TEST(CardGridWidget, LaysTilesOutInEqualCellsWithTheLastRowKeepingTheWidth)

@@ -87,7 +87,11 @@ ValueTile::ValueTile(const QString& label, const QString& value, Icon icon, cons
     }
     row->addLayout(column, 1);
 
-    setSizePolicy(fillWidth ? QSizePolicy::Expanding : QSizePolicy::Maximum, QSizePolicy::Maximum);
+    // The height follows the width: a value that wraps to more lines at a
+    // narrow width must get them, whatever height was hinted at a wider one.
+    QSizePolicy policy(fillWidth ? QSizePolicy::Expanding : QSizePolicy::Maximum, QSizePolicy::Preferred);
+    policy.setHeightForWidth(true);
+    setSizePolicy(policy);
     QString accessible = label + QStringLiteral(": ") + shownValue();
     if (!m_note.isEmpty()) {
         accessible += QStringLiteral(" — ") + m_note;

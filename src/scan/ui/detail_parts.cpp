@@ -13,36 +13,15 @@
 
 namespace brenvik {
 
-WrapLayout::WrapLayout(int spacing, QWidget* parent) : QLayout(parent), m_spacing(spacing)
+WrapLayout::WrapLayout(int spacing, QWidget* parent) : ArrangedLayout(parent), m_spacing(spacing)
 {
-    setContentsMargins(0, 0, 0, 0);
-}
-
-WrapLayout::~WrapLayout()
-{
-    qDeleteAll(m_items);
-}
-
-void WrapLayout::addItem(QLayoutItem* item)
-{
-    m_items.append(item);
-    invalidate();
-}
-
-QLayoutItem* WrapLayout::takeAt(int index)
-{
-    if (index < 0 || index >= m_items.size()) {
-        return nullptr;
-    }
-    invalidate();
-    return m_items.takeAt(index);
 }
 
 QSize WrapLayout::sizeHint() const
 {
     int width = 0;
     int height = 0;
-    for (const QLayoutItem* item : m_items) {
+    for (const QLayoutItem* item : items()) {
         width += item->sizeHint().width() + (width > 0 ? m_spacing : 0);
         height = std::max(height, item->sizeHint().height());
     }
@@ -52,21 +31,10 @@ QSize WrapLayout::sizeHint() const
 QSize WrapLayout::minimumSize() const
 {
     QSize size;
-    for (const QLayoutItem* item : m_items) {
+    for (const QLayoutItem* item : items()) {
         size = size.expandedTo(item->minimumSize());
     }
     return size;
-}
-
-int WrapLayout::heightForWidth(int width) const
-{
-    return arrange(QRect(0, 0, width, 0), false);
-}
-
-void WrapLayout::setGeometry(const QRect& rect)
-{
-    QLayout::setGeometry(rect);
-    arrange(rect, true);
 }
 
 int WrapLayout::arrange(const QRect& rect, bool apply) const
@@ -75,7 +43,7 @@ int WrapLayout::arrange(const QRect& rect, bool apply) const
     int x = 0;
     int y = 0;
     int rowHeight = 0;
-    for (QLayoutItem* item : m_items) {
+    for (QLayoutItem* item : items()) {
         if (item->isEmpty()) {
             continue;
         }

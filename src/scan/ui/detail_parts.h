@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ui_kit/ui/arranged_layout.h"
 #include "ui_kit/ui/icons.h"
 
 #include <QColor>
@@ -15,28 +16,19 @@ class ScreenLabel;
 
 // Lays its items out in rows, starting a new row when the next one does not
 // fit; rows run in the layout direction.
-class WrapLayout : public QLayout {
+class WrapLayout : public ArrangedLayout {
     Q_OBJECT
 public:
     explicit WrapLayout(int spacing = 8, QWidget* parent = nullptr);
-    ~WrapLayout() override;
-
-    void addItem(QLayoutItem* item) override;
-    int count() const override { return static_cast<int>(m_items.size()); }
-    QLayoutItem* itemAt(int index) const override { return m_items.value(index); }
-    QLayoutItem* takeAt(int index) override;
 
     QSize sizeHint() const override;
     QSize minimumSize() const override;
-    bool hasHeightForWidth() const override { return true; }
-    int heightForWidth(int width) const override;
     Qt::Orientations expandingDirections() const override { return {}; }
-    void setGeometry(const QRect& rect) override;
+
+protected:
+    int arrange(const QRect& rect, bool apply) const override;
 
 private:
-    int arrange(const QRect& rect, bool apply) const;
-
-    QList<QLayoutItem*> m_items;
     int m_spacing;
 };
 

@@ -9,29 +9,8 @@
 namespace brenvik {
 
 CardGridLayout::CardGridLayout(int minTileWidth, int spacing, QWidget* parent)
-    : QLayout(parent), m_minTileWidth(minTileWidth), m_spacing(spacing)
+    : ArrangedLayout(parent), m_minTileWidth(minTileWidth), m_spacing(spacing)
 {
-    setContentsMargins(0, 0, 0, 0);
-}
-
-CardGridLayout::~CardGridLayout()
-{
-    qDeleteAll(m_items);
-}
-
-void CardGridLayout::addItem(QLayoutItem* item)
-{
-    m_items.append(item);
-    invalidate();
-}
-
-QLayoutItem* CardGridLayout::takeAt(int index)
-{
-    if (index < 0 || index >= m_items.size()) {
-        return nullptr;
-    }
-    invalidate();
-    return m_items.takeAt(index);
 }
 
 int CardGridLayout::columnsFor(int width) const
@@ -41,7 +20,7 @@ int CardGridLayout::columnsFor(int width) const
 
 QSize CardGridLayout::sizeHint() const
 {
-    if (m_items.isEmpty()) {
+    if (items().isEmpty()) {
         return {0, 0};
     }
     const int width = m_minTileWidth * 2 + m_spacing;
@@ -50,21 +29,10 @@ QSize CardGridLayout::sizeHint() const
 
 QSize CardGridLayout::minimumSize() const
 {
-    if (m_items.isEmpty()) {
+    if (items().isEmpty()) {
         return {0, 0};
     }
     return {m_minTileWidth / 2, heightForWidth(m_minTileWidth)};
-}
-
-int CardGridLayout::heightForWidth(int width) const
-{
-    return arrange(QRect(0, 0, width, 0), false);
-}
-
-void CardGridLayout::setGeometry(const QRect& rect)
-{
-    QLayout::setGeometry(rect);
-    arrange(rect, true);
 }
 
 int CardGridLayout::arrange(const QRect& rect, bool apply) const
@@ -80,7 +48,7 @@ int CardGridLayout::arrange(const QRect& rect, bool apply) const
         const int last = std::min(first + columns, count());
         int rowHeight = 0;
         for (int i = first; i < last; ++i) {
-            QLayoutItem* item = m_items[i];
+            QLayoutItem* item = items()[i];
             const int h = item->hasHeightForWidth() ? item->heightForWidth(cellWidth) : item->sizeHint().height();
             rowHeight = std::max(rowHeight, h);
         }
@@ -91,7 +59,7 @@ int CardGridLayout::arrange(const QRect& rect, bool apply) const
                 if (rtl) {
                     x = rect.right() + 1 - (column + 1) * cellWidth - column * m_spacing;
                 }
-                m_items[i]->setGeometry(QRect(x, y, cellWidth, rowHeight));
+                items()[i]->setGeometry(QRect(x, y, cellWidth, rowHeight));
             }
         }
         y += rowHeight;

@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QLayout>
+#include "ui_kit/ui/arranged_layout.h"
+
 #include <QList>
 #include <QWidget>
 
@@ -8,32 +9,22 @@ namespace brenvik {
 
 // Tiles in rows of equal cells: as many columns as tiles of the minimum width
 // fit, each row as tall as its tallest tile, the last row keeping the cell width.
-class CardGridLayout : public QLayout {
+class CardGridLayout : public ArrangedLayout {
     Q_OBJECT
 public:
     explicit CardGridLayout(int minTileWidth = 200, int spacing = 12, QWidget* parent = nullptr);
-    ~CardGridLayout() override;
-
-    void addItem(QLayoutItem* item) override;
-    int count() const override { return static_cast<int>(m_items.size()); }
-    QLayoutItem* itemAt(int index) const override { return m_items.value(index); }
-    QLayoutItem* takeAt(int index) override;
 
     QSize sizeHint() const override;
     QSize minimumSize() const override;
-    bool hasHeightForWidth() const override { return true; }
-    int heightForWidth(int width) const override;
     Qt::Orientations expandingDirections() const override { return Qt::Horizontal; }
-    void setGeometry(const QRect& rect) override;
 
     // How many tiles stand side by side at `width`; a grid with another rule overrides it.
     virtual int columnsFor(int width) const;
 
-private:
-    // Lays the tiles out at `rect` when `apply`, and answers the height used.
-    int arrange(const QRect& rect, bool apply) const;
+protected:
+    int arrange(const QRect& rect, bool apply) const override;
 
-    QList<QLayoutItem*> m_items;
+private:
     int m_minTileWidth;
     int m_spacing;
 };

@@ -13,11 +13,6 @@ bool hasAny(const std::vector<std::int64_t>& codes, std::initializer_list<std::i
         [&](std::int64_t code) { return std::find(wanted.begin(), wanted.end(), code) != wanted.end(); });
 }
 
-bool solidState(const PhysicalDisk& disk)
-{
-    return disk.mediaKind == MediaKind::ssd || disk.mediaKind == MediaKind::scm;
-}
-
 QString healthText(const PhysicalDisk& disk)
 {
     return disk.healthStatus.toLower();
@@ -42,20 +37,7 @@ bool operationallyDegraded(const PhysicalDisk& disk)
 
 bool nvmeCritical(const PhysicalDisk& disk)
 {
-    if (!disk.nvmeHealth) {
-        return false;
-    }
-    const NvmeHealthLog& log = *disk.nvmeHealth;
-    if ((log.criticalWarning & (0x01 | 0x04 | 0x08)) != 0) {
-        return true;
-    }
-    return log.availableSpare && log.spareThreshold && *log.availableSpare < *log.spareThreshold;
-}
-
-bool unexplainedErrors(const PhysicalDisk& disk)
-{
-    return !disk.readErrorsUncorrected && !disk.writeErrorsUncorrected
-        && (atLeastOne(disk.readErrorsTotal) || atLeastOne(disk.writeErrorsTotal));
+    return disk.nvmeHealth && nvmeLogIsCritical(*disk.nvmeHealth);
 }
 
 bool hasFailingSmartAttribute(const PhysicalDisk& disk)
@@ -84,12 +66,12 @@ bool failing(const PhysicalDisk& disk)
 
 bool diskIsHot(const PhysicalDisk& disk)
 {
-    return disk.temperatureC && *disk.temperatureC > (solidState(disk) ? 80 : 60);
+    return disk.temperatureC && *disk.temperatureC > (isSolidState(disk.mediaKind) ? 80 : 60);
 }
 
 bool diskIsWarm(const PhysicalDisk& disk)
 {
-    return disk.temperatureC && *disk.temperatureC > (solidState(disk) ? 70 : 50);
+    return disk.temperatureC && *disk.temperatureC > (isSolidState(disk.mediaKind) ? 70 : 50);
 }
 
 bool hasWarningSmartAttribute(const PhysicalDisk& disk)
@@ -97,6 +79,28 @@ bool hasWarningSmartAttribute(const PhysicalDisk& disk)
     return std::any_of(disk.smartAttributes.begin(), disk.smartAttributes.end(), [](const SmartAttribute& a) {
         return (a.id == 5 || a.id == 187 || a.id == 196 || a.id == 197 || a.id == 198) && a.raw > 0;
     });
+}
+
+bool isSolidState(MediaKind kind)
+{
+    return kind == MediaKind::ssd || kind == MediaKind::scm;
+}
+
+bool nvmeSpareBelowThreshold(const NvmeHealthLog& log)
+{
+    return (log.criticalWarning & 0x01) != 0
+        || (log.availableSpare && log.spareThreshold && *log.availableSpare < *log.spareThreshold);
+}
+
+bool nvmeLogIsCritical(const NvmeHealthLog& log)
+{
+    return nvmeSpareBelowThreshold(log) || (log.criticalWarning & (0x04 | 0x08)) != 0;
+}
+
+bool hasUnexplainedErrors(const PhysicalDisk& disk)
+{
+    return !disk.readErrorsUncorrected && !disk.writeErrorsUncorrected
+        && (atLeastOne(disk.readErrorsTotal) || atLeastOne(disk.writeErrorsTotal));
 }
 
 DiskVerdict diskVerdict(const PhysicalDisk& disk)
@@ -109,7 +113,7 @@ DiskVerdict diskVerdict(const PhysicalDisk& disk)
     }
     const bool nvmeWarning = disk.nvmeHealth
         && (disk.nvmeHealth->mediaErrors.value_or(0) > 0 || (disk.nvmeHealth->criticalWarning & (0x02 | 0x10)) != 0);
-    if (operationallyDegraded(disk) || unexplainedErrors(disk) || nvmeWarning || diskIsWarm(disk)
+    if (operationallyDegraded(disk) || hasUnexplainedErrors(disk) || nvmeWarning || diskIsWarm(disk)
         || disk.wearPercent.value_or(0) > 80 || hasWarningSmartAttribute(disk)) {
         return DiskVerdict::warning;
     }
@@ -173,7 +177,7 @@ std::optional<std::int64_t> diskHealthPercent(const PhysicalDisk& disk)
     if (disk.readErrorsUncorrected.value_or(0) > 0 || disk.writeErrorsUncorrected.value_or(0) > 0) {
         health = std::min<std::int64_t>(health, 20);
     }
-    if (unexplainedErrors(disk)) {
+    if (hasUnexplainedErrors(disk)) {
         health -= 10;
     }
     if (operationallyDegraded(disk)) {

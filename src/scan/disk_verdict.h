@@ -19,6 +19,19 @@ DiskVerdict diskVerdict(const PhysicalDisk& disk);
 // 0..100, none when nothing about the disk was measured.
 std::optional<std::int64_t> diskHealthPercent(const PhysicalDisk& disk);
 
+// Solid-state media: SSD and storage-class memory.
+bool isSolidState(MediaKind kind);
+
+// The drive reports its spare below the danger threshold, by its warning bit
+// or by its own two figures.
+bool nvmeSpareBelowThreshold(const NvmeHealthLog& log);
+// Spare below the threshold, reliability degraded or the drive read-only.
+bool nvmeLogIsCritical(const NvmeHealthLog& log);
+
+// Read or write errors counted without the uncorrected breakdown, so they may
+// be nothing but corrected ones.
+bool hasUnexplainedErrors(const PhysicalDisk& disk);
+
 // Above the temperature limits of the disk's media (solid-state media run hotter).
 bool diskIsHot(const PhysicalDisk& disk);
 bool diskIsWarm(const PhysicalDisk& disk);

@@ -25,17 +25,6 @@ std::optional<std::int64_t> nvmeDataBytes(std::optional<std::int64_t> units)
     return *units * kNvmeDataUnitBytes;
 }
 
-bool solidStateMedia(MediaKind kind)
-{
-    return kind == MediaKind::ssd || kind == MediaKind::scm;
-}
-
-bool spareBelowThreshold(const NvmeHealthLog& log)
-{
-    return (log.criticalWarning & 0x01) != 0
-        || (log.availableSpare && log.spareThreshold && *log.availableSpare < *log.spareThreshold);
-}
-
 QString readWriteCounts(std::optional<std::int64_t> read, std::optional<std::int64_t> write, const AppLocalizations& l)
 {
     return QString::number(read.value_or(0)) + l.storageReadCountTail() + QString::number(write.value_or(0))
@@ -57,8 +46,7 @@ std::optional<Tile> errorTile(const PhysicalDisk& disk, const AppLocalizations& 
                      l.storageUncorrectedErrorsNote(), health::critical};
     }
     // Without a breakdown the totals may be nothing but corrected errors.
-    if (!disk.readErrorsUncorrected && !disk.writeErrorsUncorrected
-        && (atLeastOne(disk.readErrorsTotal) || atLeastOne(disk.writeErrorsTotal))) {
+    if (hasUnexplainedErrors(disk)) {
         return Tile {StorageTileKind::errors, l.storageReportedErrors(),
                      readWriteCounts(disk.readErrorsTotal, disk.writeErrorsTotal, l), l.storageReportedErrorsNote(),
                      health::warning};
@@ -79,7 +67,7 @@ void addNvmeTiles(const NvmeHealthLog& log, std::vector<Tile>& tiles, const AppL
         for (const NvmeCriticalFlag flag : flags) {
             lines << nvmeCriticalFlagText(flag, l);
         }
-        const bool severe = spareBelowThreshold(log) || (log.criticalWarning & (0x04 | 0x08)) != 0;
+        const bool severe = nvmeLogIsCritical(log);
         tiles.push_back({StorageTileKind::criticalWarning, l.storageCriticalWarning(), lines.join(QLatin1Char('\n')), {},
                          severe ? health::critical : health::warning});
     }
@@ -89,7 +77,7 @@ void addNvmeTiles(const NvmeHealthLog& log, std::vector<Tile>& tiles, const AppL
                          log.spareThreshold ? l.storageDangerThresholdLead()
                                  + wrapLeftToRight(formatPercent(static_cast<double>(*log.spareThreshold)))
                                             : QString(),
-                         spareBelowThreshold(log) ? std::optional<QColor>(health::critical) : std::nullopt});
+                         nvmeSpareBelowThreshold(log) ? std::optional<QColor>(health::critical) : std::nullopt});
     }
     if (log.mediaErrors) {
         const bool any = *log.mediaErrors >= 1;
@@ -190,7 +178,7 @@ QColor diskVerdictColor(DiskVerdict verdict)
 std::vector<NvmeCriticalFlag> nvmeCriticalFlags(const NvmeHealthLog& log)
 {
     std::vector<NvmeCriticalFlag> flags;
-    if (spareBelowThreshold(log)) {
+    if (nvmeSpareBelowThreshold(log)) {
         flags.push_back(NvmeCriticalFlag::spareBelowThreshold);
     }
     const std::pair<std::int64_t, NvmeCriticalFlag> bits[] = {
@@ -261,7 +249,7 @@ QString healthUnavailableText(HealthUnavailableReason reason, const AppLocalizat
 DiskCard diskCard(const PhysicalDisk& disk, bool elevated, const AppLocalizations& l)
 {
     DiskCard card;
-    card.solidState = solidStateMedia(disk.mediaKind);
+    card.solidState = isSolidState(disk.mediaKind);
     card.title = (disk.friendlyName.isEmpty() ? l.storageDiskLead() + disk.deviceId : disk.friendlyName) + QStringLiteral(" — ")
         + formatByteSize(disk.sizeBytes);
     const DiskVerdict verdict = diskVerdict(disk);

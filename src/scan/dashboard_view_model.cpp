@@ -20,13 +20,6 @@ bool anyDiskIs(const StorageInfo& storage, DiskVerdict verdict)
         [verdict](const PhysicalDisk& disk) { return diskVerdict(disk) == verdict; });
 }
 
-// A module with nothing that tells it apart from the board it sits on.
-bool lacksIdentity(const MemoryModule& module)
-{
-    return module.partNumber.trimmed().isEmpty() || module.serialNumber.trimmed().isEmpty()
-        || module.deviceLocator.trimmed().isEmpty();
-}
-
 CardHealth batteryHealthOf(BatteryVerdict verdict)
 {
     switch (verdict) {
@@ -169,9 +162,15 @@ SummaryCard processorCard(const AppLocalizations& l, const CpuInfo& cpu)
 
 
 
+bool moduleLacksIdentity(const MemoryModule& module)
+{
+    return module.partNumber.trimmed().isEmpty() || module.serialNumber.trimmed().isEmpty()
+        || module.deviceLocator.trimmed().isEmpty();
+}
+
 bool memoryLooksSoldered(const MemoryInfo& memory)
 {
-    return !memory.modules.empty() && std::all_of(memory.modules.begin(), memory.modules.end(), lacksIdentity);
+    return !memory.modules.empty() && std::all_of(memory.modules.begin(), memory.modules.end(), moduleLacksIdentity);
 }
 
 SummaryCard memoryCard(const AppLocalizations& l, const MemoryInfo& memory)

@@ -51,6 +51,10 @@ QString deviceName(const SystemInfo& system);
 // truncated milliseconds.
 QString dashboardHeader(const AppLocalizations& l, const DeviceSnapshot& snapshot);
 
+// A module without a part number, a serial number or a slot name: nothing
+// tells it apart from the board it sits on.
+bool moduleLacksIdentity(const MemoryModule& module);
+
 // Every module lacks a part number, a serial number or a slot name: the board
 // most likely carries its memory soldered on. False without modules.
 bool memoryLooksSoldered(const MemoryInfo& memory);

@@ -1,6 +1,7 @@
 #include "scan/memory_view_model.h"
 
 #include "app/formatters.h"
+#include "scan/dashboard_view_model.h"
 #include "scan/device_labels.h"
 
 #include <QStringList>
@@ -24,7 +25,7 @@ MemoryModuleCard memoryModuleCard(const MemoryModule& module, const AppLocalizat
         card.chips.push_back({QString::number(module.configuredMhz) + l.memoryActualTail(), belowRated});
     }
     // Memory soldered to the board reports no part number, serial or slot name.
-    if (module.partNumber.isEmpty() || module.serialNumber.isEmpty() || module.deviceLocator.isEmpty()) {
+    if (moduleLacksIdentity(module)) {
         card.chips.push_back({l.memorySolderedChip(), true});
     }
     QStringList maker;

@@ -11,12 +11,13 @@ namespace brenvik {
 
 namespace {
 
+// Without a note: only the main figures carry the advice line.
 IconTile healthTile(const AppLocalizations& l, std::optional<double> healthPercent, BatteryVerdict verdict)
 {
     if (!healthPercent) {
-        return {DetailIcon::health, l.tileBatteryHealth(), l.unavailableValue(), batteryHealthNote(l, healthPercent), {}};
+        return {DetailIcon::health, l.tileBatteryHealth(), l.unavailableValue(), {}, {}};
     }
-    return {DetailIcon::health, l.tileBatteryHealth(), formatPercent(*healthPercent, 1), batteryHealthNote(l, healthPercent), batteryVerdictColor(verdict)};
+    return {DetailIcon::health, l.tileBatteryHealth(), formatPercent(*healthPercent, 1), {}, batteryVerdictColor(verdict)};
 }
 
 IconTile cyclesTile(const AppLocalizations& l, std::optional<std::int64_t> cycleCount)
@@ -44,10 +45,7 @@ BatteryPackCard packCard(const AppLocalizations& l, const BatteryPack& pack, std
     card.title = pack.name.isEmpty() ? l.packNamePrefix() + QString::number(number) : pack.name;
     card.verdictLabel = batteryVerdictLabel(l, verdict);
     card.verdictColor = batteryVerdictColor(verdict);
-    // A pack's health stands without the advice line the main figures carry.
-    IconTile health = healthTile(l, pack.healthPercent, verdict);
-    health.note.clear();
-    card.tiles = {health, cyclesTile(l, pack.cycleCount)};
+    card.tiles = {healthTile(l, pack.healthPercent, verdict), cyclesTile(l, pack.cycleCount)};
     if (pack.fullChargeCapacityMwh) {
         card.tiles.push_back(fullChargeTile(l, *pack.fullChargeCapacityMwh));
     }
@@ -106,8 +104,10 @@ std::optional<BatteryDetails> batteryDetails(const AppLocalizations& l, const Ba
     details.verdictLabel = batteryVerdictLabel(l, verdict);
     details.verdictColor = batteryVerdictColor(verdict);
 
+    IconTile health = healthTile(l, battery.healthPercent, verdict);
+    health.note = batteryHealthNote(l, battery.healthPercent);
     details.figures = {
-        healthTile(l, battery.healthPercent, verdict),
+        health,
         {DetailIcon::charge, l.rowCurrentCharge(), battery.chargePercent ? formatPercent(*battery.chargePercent) : QStringLiteral("-"), powerSourceNote(l, battery.acOnline), {}},
         cyclesTile(l, battery.cycleCount),
         {DetailIcon::timeRemaining, l.tileTimeRemaining(), battery.runtimeMinutes ? formatDurationShort(*battery.runtimeMinutes * 60, l) : QStringLiteral("-"), {}, {}},

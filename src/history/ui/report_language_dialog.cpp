@@ -2,7 +2,6 @@
 
 #include "app/app_localizations.h"
 #include "app/locale_codes.h"
-#include "ui_kit/ui/dialog_actions.h"
 #include "ui_kit/ui/icons.h"
 #include "ui_kit/ui/screen_text.h"
 
@@ -61,7 +60,7 @@ ReportLanguageDialog::ReportLanguageDialog(const QString& initialLocale, QWidget
     actions->addStretch(1);
     m_cancel = new QPushButton(l.reportLanguageCancel(), this);
     m_cancel->setProperty("buttonStyle", QStringLiteral("text"));
-    connect(m_cancel, &QPushButton::clicked, this, [this] { popDialog(this); });
+    connect(m_cancel, &QPushButton::clicked, this, &QDialog::reject);
     m_print = new QPushButton(l.reportLanguagePrint(), this);
     m_print->setProperty("buttonStyle", QStringLiteral("filled"));
     m_print->setDefault(true);

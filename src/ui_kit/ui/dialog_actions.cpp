@@ -8,16 +8,6 @@ namespace {
 constexpr const char* kConfirmedProperty = "brenvikConfirmed";
 }
 
-void popDialog(QWidget* context)
-{
-    for (QWidget* node = context; node != nullptr; node = node->parentWidget()) {
-        if (auto* dialog = qobject_cast<QDialog*>(node)) {
-            dialog->reject();
-            return;
-        }
-    }
-}
-
 void confirmDialogPop(QWidget* context, bool confirmed)
 {
     for (QWidget* node = context; node != nullptr; node = node->parentWidget()) {

@@ -9,9 +9,6 @@
 
 namespace brenvik {
 
-// Closes the dialog that holds `context` with no result.
-void popDialog(QWidget* context);
-
 // The two closing actions of a confirmation dialog: closes the dialog that
 // holds `context` and hands `confirmed` to the code that opened it.
 void confirmDialogPop(QWidget* context, bool confirmed);

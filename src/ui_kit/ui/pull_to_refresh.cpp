@@ -32,10 +32,12 @@ bool PullToRefresh::inArea(QObject* watched) const
 
 bool PullToRefresh::eventFilter(QObject* watched, QEvent* event)
 {
-    if (m_area == nullptr || !m_area->isVisible()) {
+    const QEvent::Type type = event->type();
+    if ((type != QEvent::Wheel && type != QEvent::MouseButtonPress && type != QEvent::MouseButtonRelease)
+        || m_area == nullptr || !m_area->isVisible()) {
         return false;
     }
-    switch (event->type()) {
+    switch (type) {
     case QEvent::Wheel:
         if (watched == m_area->viewport()) {
             onWheel(static_cast<QWheelEvent*>(event));

@@ -14,14 +14,7 @@ QString formatSignedDelta(std::int64_t delta)
 
 QString formatDocumentDate(const QDateTime& time)
 {
-    const QDate date = time.date();
-    const QTime clock = time.time();
-    return QStringLiteral("%1/%2/%3 %4:%5")
-        .arg(date.year())
-        .arg(date.month(), 2, 10, QLatin1Char('0'))
-        .arg(date.day(), 2, 10, QLatin1Char('0'))
-        .arg(clock.hour(), 2, 10, QLatin1Char('0'))
-        .arg(clock.minute(), 2, 10, QLatin1Char('0'));
+    return time.toString(u"yyyy/MM/dd HH:mm");
 }
 
 std::optional<DiskVerdict> diskVerdictByName(const QString& name)

@@ -29,8 +29,7 @@ bool hasArabicLetter(const QString& text)
 bool isRightToLeft(const QString& locale)
 {
     // The language is what comes before any region: "ar_EG" and "ar-SA" are Arabic.
-    static const QRegularExpression separator(QStringLiteral("[_-]"));
-    return locale.section(separator, 0, 0) == QLatin1String("ar");
+    return localeFromCode(locale) == QStringLiteral("ar");
 }
 
 DocumentLocale::DocumentLocale(const QString& locale)

@@ -44,11 +44,7 @@ QString installDateText(const QString& reported, const AppLocalizations& l)
     if (!parsed) {
         return reported;
     }
-    const QDate date = parsed->date();
-    return QStringLiteral("%1/%2/%3")
-        .arg(date.year())
-        .arg(date.month(), 2, 10, QLatin1Char('0'))
-        .arg(date.day(), 2, 10, QLatin1Char('0'));
+    return parsed->date().toString(u"yyyy/MM/dd");
 }
 
 SystemDetails systemDetails(const SystemInfo& system, const AppLocalizations& l)

@@ -122,6 +122,14 @@ struct DocumentDrawing {
 
 using DocumentBlock = std::variant<DocumentGap, DocumentRow, DocumentRule, DocumentDrawing>;
 
+// Appends `block`, built in place: a moved variant temporary trips GCC's
+// uninitialised-use warning.
+template <typename Block>
+void appendBlock(std::vector<DocumentBlock>& blocks, Block block)
+{
+    blocks.emplace_back(std::in_place_type<Block>, std::move(block));
+}
+
 struct DocumentContent {
     Qt::LayoutDirection direction = Qt::LeftToRight;
     // Repeated at the top of every page.

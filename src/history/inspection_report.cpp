@@ -75,13 +75,6 @@ DocumentRow paragraph(const QString& text, DocumentTextStyle style, Qt::Alignmen
     return DocumentRow { { cell(text, style, alignment) }, 0, 0, std::nullopt, std::nullopt };
 }
 
-// Built in place: a moved variant temporary trips GCC's uninitialised-use warning.
-template <typename Block>
-void add(std::vector<DocumentBlock>& blocks, Block block)
-{
-    blocks.emplace_back(std::in_place_type<Block>, std::move(block));
-}
-
 Qt::Alignment endAlignment(const DocumentLocale& locale)
 {
     return Qt::AlignAbsolute | (locale.isRightToLeft() ? Qt::AlignLeft : Qt::AlignRight);
@@ -98,7 +91,7 @@ std::vector<DocumentBlock> header(const DocumentLocale& locale, const Inspection
     title.maxLines = 2;
     DocumentCell product = cell(
         u"Brenvik"_s, { 11, false, DocumentPalette::grey }, endAlignment(locale) | Qt::AlignVCenter, DocumentCell::Width::natural);
-    add(blocks, DocumentRow { { title, product }, 0, 0, std::nullopt, std::nullopt });
+    appendBlock(blocks, DocumentRow { { title, product }, 0, 0, std::nullopt, std::nullopt });
 
     // The phone is fenced as a whole: a Latin run cannot begin with "+", so
     // "+966 55 123 4567" would otherwise print its plus after the number.
@@ -110,19 +103,19 @@ std::vector<DocumentBlock> header(const DocumentLocale& locale, const Inspection
         contact << locale.wrapLatinRuns(shop.address);
     }
     if (!contact.isEmpty()) {
-        add(blocks, DocumentGap { 2 });
+        appendBlock(blocks, DocumentGap { 2 });
         DocumentCell line = cell(contact.join(kSeparator), { 10, false, DocumentPalette::darkGrey }, locale.textAlign());
         line.maxLines = 2;
-        add(blocks, DocumentRow { { line }, 0, 0, std::nullopt, std::nullopt });
+        appendBlock(blocks, DocumentRow { { line }, 0, 0, std::nullopt, std::nullopt });
     }
-    add(blocks, DocumentGap { 8 });
+    appendBlock(blocks, DocumentGap { 8 });
     // The date is fenced too: its two numbers would otherwise swap places in
     // a right-to-left line.
     DocumentCell number = cell(l.reportNumberLabel() + locale.wrapLatinRuns(input.number), { 10 }, locale.textAlign());
     DocumentCell date = cell(locale.wrapLtr(formatDocumentDate(input.takenAt)), { 10 }, endAlignment(locale),
         DocumentCell::Width::natural);
-    add(blocks, DocumentRow { { number, date }, 0, 0, std::nullopt, std::nullopt });
-    add(blocks, DocumentRule { 1, DocumentPalette::lineGrey });
+    appendBlock(blocks, DocumentRow { { number, date }, 0, 0, std::nullopt, std::nullopt });
+    appendBlock(blocks, DocumentRule { 1, DocumentPalette::lineGrey });
     return blocks;
 }
 
@@ -169,9 +162,9 @@ void addSummaryTable(std::vector<DocumentBlock>& blocks, const DocumentLocale& l
         return DocumentRow { { itemCell, valueCell }, 6, 4, grid,
             headerRow ? std::optional<QColor>(DocumentPalette::headerFill) : std::nullopt };
     };
-    add(blocks, tableRow(l.reportItemHeader(), l.reportValueHeader(), true));
+    appendBlock(blocks, tableRow(l.reportItemHeader(), l.reportValueHeader(), true));
     for (const auto& [item, value] : reportSummaryRows(summary, l)) {
-        add(blocks, tableRow(locale.fenceCell(item), locale.fenceCell(value), false));
+        appendBlock(blocks, tableRow(locale.fenceCell(item), locale.fenceCell(value), false));
     }
 }
 
@@ -181,28 +174,28 @@ std::vector<DocumentBlock> body(const DocumentLocale& locale, const ScanSummary&
     const Qt::Alignment centred = Qt::AlignHCenter | Qt::AlignAbsolute;
     const DocumentTextStyle sectionTitle { 13, true };
     std::vector<DocumentBlock> blocks;
-    add(blocks, DocumentGap { 14 });
-    add(blocks, gradeCircle(locale, summary));
-    add(blocks, DocumentGap { 6 });
-    add(blocks, paragraph(locale.wrapLatinRuns(gradeVerdictText(reportGrade(summary), l)), { 11 }, centred));
-    add(blocks, DocumentGap { 4 });
+    appendBlock(blocks, DocumentGap { 14 });
+    appendBlock(blocks, gradeCircle(locale, summary));
+    appendBlock(blocks, DocumentGap { 6 });
+    appendBlock(blocks, paragraph(locale.wrapLatinRuns(gradeVerdictText(reportGrade(summary), l)), { 11 }, centred));
+    appendBlock(blocks, DocumentGap { 4 });
     const QString name = deviceName(summary);
-    add(blocks, paragraph(locale.wrapLatinRuns(name.isEmpty() ? l.reportUnknownDevice() : name), { 13, true }, centred));
-    add(blocks, DocumentGap { 16 });
-    add(blocks, paragraph(l.reportScanSummaryTitle(), sectionTitle, locale.textAlign()));
-    add(blocks, DocumentGap { 8 });
+    appendBlock(blocks, paragraph(locale.wrapLatinRuns(name.isEmpty() ? l.reportUnknownDevice() : name), { 13, true }, centred));
+    appendBlock(blocks, DocumentGap { 16 });
+    appendBlock(blocks, paragraph(l.reportScanSummaryTitle(), sectionTitle, locale.textAlign()));
+    appendBlock(blocks, DocumentGap { 8 });
     addSummaryTable(blocks, locale, summary);
-    add(blocks, DocumentGap { 16 });
+    appendBlock(blocks, DocumentGap { 16 });
     if (!summary.criticalIssues.empty()) {
-        add(blocks, paragraph(l.reportRecommendationsTitle(), sectionTitle, locale.textAlign()));
-        add(blocks, DocumentGap { 8 });
+        appendBlock(blocks, paragraph(l.reportRecommendationsTitle(), sectionTitle, locale.textAlign()));
+        appendBlock(blocks, DocumentGap { 8 });
         for (const CriticalIssue& issue : summary.criticalIssues) {
             const DocumentCell bullet = cell(u"• "_s, { 11 }, locale.textAlign(), DocumentCell::Width::natural);
             const DocumentCell text = cell(locale.wrapLatinRuns(recommendationText(issue, l)), { 11 }, locale.textAlign());
-            add(blocks, DocumentRow { { bullet, text }, 0, 0, std::nullopt, std::nullopt });
-            add(blocks, DocumentGap { 4 });
+            appendBlock(blocks, DocumentRow { { bullet, text }, 0, 0, std::nullopt, std::nullopt });
+            appendBlock(blocks, DocumentGap { 4 });
         }
-        add(blocks, DocumentGap { 16 });
+        appendBlock(blocks, DocumentGap { 16 });
     }
     return blocks;
 }
@@ -221,8 +214,8 @@ std::vector<DocumentBlock> footer(const DocumentLocale& locale, const ShopLetter
     // Wide enough for any page count, so every page's footer is equally tall.
     number.sizingText = pageText(9999, 9999);
     std::vector<DocumentBlock> blocks;
-    add(blocks, DocumentRule { 0.5, DocumentPalette::lineGrey });
-    add(blocks, DocumentRow { { text, number }, 0, 0, std::nullopt, std::nullopt });
+    appendBlock(blocks, DocumentRule { 0.5, DocumentPalette::lineGrey });
+    appendBlock(blocks, DocumentRow { { text, number }, 0, 0, std::nullopt, std::nullopt });
     return blocks;
 }
 

@@ -4,7 +4,6 @@
 #include "app/app_theme.h"
 #include "ui_kit/ui/screen_text.h"
 #include "ui_kit/ui/status_chip.h"
-#include "ui_kit/ui/value_tile.h"
 
 #include <QHBoxLayout>
 #include <QPainter>
@@ -119,12 +118,6 @@ DetailCard::DetailCard(QWidget* parent) : QFrame(parent), m_column(new QVBoxLayo
     setSurface(this, Surface::outlined);
     m_column->setContentsMargins(16, 14, 16, 16);
     m_column->setSpacing(10);
-}
-
-ValueTile* makeGridTile(const QString& label, const QString& value, Icon icon, const QString& note,
-                        std::optional<QColor> accent)
-{
-    return new ValueTile(label, value, icon, note, accent, true);
 }
 
 QWidget* makeCardHeader(Icon icon, const QString& title, const QString& chipText, const QColor& chipColor)

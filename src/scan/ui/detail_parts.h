@@ -70,12 +70,6 @@ private:
     QVBoxLayout* m_column;
 };
 
-class ValueTile;
-
-// A value tile for a CardGrid: as tall as the tallest tile of its row.
-ValueTile* makeGridTile(const QString& label, const QString& value, Icon icon, const QString& note,
-                        std::optional<QColor> accent);
-
 // A card's header: its icon, the bold title and, when given, a status chip at the end.
 QWidget* makeCardHeader(Icon icon, const QString& title, const QString& chipText = {}, const QColor& chipColor = {});
 

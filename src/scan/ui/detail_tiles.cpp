@@ -67,7 +67,7 @@ Icon iconFor(DetailIcon icon)
 
 ValueTile* makeValueTile(const IconTile& tile)
 {
-    return makeGridTile(tile.label, tile.value, iconFor(tile.kind), tile.note, tile.accent);
+    return new ValueTile(tile.label, tile.value, iconFor(tile.kind), tile.note, tile.accent, true);
 }
 
 QList<QWidget*> makeValueTiles(const std::vector<IconTile>& tiles)

@@ -52,7 +52,7 @@ QList<QWidget*> memoryDetailsBody(QWidget* context, const DeviceSnapshot& snapsh
     QList<QWidget*> parts;
     auto* grid = new CardGrid;
     for (const auto& tile : details.tiles) {
-        grid->addTile(makeGridTile(tile.label, tile.value, iconOf(tile.kind), tile.note, tile.accent));
+        grid->addTile(new ValueTile(tile.label, tile.value, iconOf(tile.kind), tile.note, tile.accent, true));
     }
     parts << grid;
     if (details.modules.empty()) {

@@ -119,7 +119,7 @@ QWidget* diskCardWidget(const DiskCard& disk, const AppLocalizations& l)
         makeCardHeader(disk.solidState ? Icon::sdStorage : Icon::album, disk.title, disk.verdictLabel, disk.verdictColor));
     auto* grid = new CardGrid;
     for (const auto& tile : disk.tiles) {
-        grid->addTile(makeGridTile(tile.label, tile.value, iconOf(tile.kind), tile.note, tile.accent));
+        grid->addTile(new ValueTile(tile.label, tile.value, iconOf(tile.kind), tile.note, tile.accent, true));
     }
     card->column()->addWidget(grid);
     if (disk.showsNvmeSource) {

@@ -8,8 +8,10 @@
 #include "data/settings_store.h"
 #include "app/ui/app_pages.h"
 #include "app/ui/root_app.h"
+#include "history/ui/inspection_report_printing.h"
 #include "rescue/display_handoff.h"
 #include "scan/quick_scan_notifier.h"
+#include "scan/ui/quick_scan_page.h"
 #include "system/windows_languages.h"
 #include "ui_kit/ui/app_fonts.h"
 
@@ -67,6 +69,10 @@ std::unique_ptr<AppContainer> makeAppContainer(const QString& startLocale)
     });
     container->overrideWith(startLocaleHolder,
                             [startLocale](AppContainer&) { return std::make_unique<ValueHolder<QString>>(startLocale); });
+    container->overrideWith(reportPrinterHolder, [](AppContainer&) {
+        return std::make_unique<ValueHolder<ReportPrinter>>(
+            [](QWidget* context, DeviceSnapshot snapshot) { return printInspectionReport(context, std::move(snapshot)); });
+    });
     return container;
 }
 

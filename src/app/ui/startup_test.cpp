@@ -1,6 +1,7 @@
 #include "app/app_localizations.h"
 #include "app/start_locale.h"
 #include "app/ui/startup.h"
+#include "scan/ui/quick_scan_page.h"
 #include "data/app_database.h"
 #include "data/settings_store.h"
 
@@ -20,6 +21,16 @@ void storeLocale(const QString& folder, const QString& value)
     AppDatabase database(openAppDatabase(folder));
     testing::await(upsertSetting(database, QString(kAppLocaleKey), value));
     testing::await(database.close());
+}
+
+// The scan screens come before the documents: the program's own state is what
+// gives the dashboard's "Print report" its print flow.
+TEST(ProgramState, DashboardPrintsThroughTheInspectionReport)
+{
+    const std::unique_ptr<AppContainer> container = makeAppContainer(QStringLiteral("en"));
+    EXPECT_TRUE(static_cast<bool>(container->read(reportPrinterHolder).value()));
+    AppContainer bare;
+    EXPECT_FALSE(static_cast<bool>(bare.read(reportPrinterHolder).value()));
 }
 
 TEST(SavedLocale, ReadThroughItsOwnConnection)

@@ -2,7 +2,6 @@
 
 #include "app/app_router.h"
 #include "app/app_theme.h"
-#include "history/ui/inspection_report_printing.h"
 #include "scan/quick_scan_notifier.h"
 #include "scan/scan_log.h"
 #include "scan/scan_warning.h"
@@ -120,9 +119,8 @@ void ScanNotesBox::paintEvent(QPaintEvent* event)
 }
 
 QuickScanPage::QuickScanPage(AppContainer& container, QWidget* parent)
-    : QWidget(parent), m_holder(container.read(quickScanHolder))
+    : QWidget(parent), m_holder(container.read(quickScanHolder)), m_container(container)
 {
-    m_printer = [](QWidget* context, DeviceSnapshot snapshot) { return printInspectionReport(context, std::move(snapshot)); };
     setAttribute(Qt::WA_StyledBackground);
     setSurface(this, Surface::page);
     auto* column = new QVBoxLayout(this);
@@ -176,10 +174,14 @@ QCoro::Task<void> QuickScanPage::printReport()
     if (held == nullptr || !held->has_value()) {
         co_return;
     }
+    const ReportPrinter print = m_container.read(reportPrinterHolder).value();
+    if (!print) {
+        co_return;
+    }
     const DeviceSnapshot snapshot = **held;
     QPointer<QuickScanPage> self(this);
     try {
-        co_await m_printer(this, snapshot);
+        co_await print(this, snapshot);
     } catch (const std::exception& error) {
         // A report that was not printed or saved must not pass for one that was.
         qCWarning(lcScan) << "the inspection report was not printed:" << error.what();

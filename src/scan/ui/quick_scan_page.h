@@ -1,6 +1,7 @@
 #pragma once
 
 #include "app/app_container.h"
+#include "app/holder.h"
 #include "scan/dashboard_view_model.h"
 #include "ui_kit/ui/card_grid.h"
 
@@ -61,6 +62,13 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 };
 
+// How "Print report" prints the held scan. The documents come after the scan
+// screens, so the program puts the inspection report's print flow here when it
+// assembles its state; without one the action does nothing.
+using ReportPrinter = std::function<QCoro::Task<void>(QWidget* context, DeviceSnapshot snapshot)>;
+inline const HolderDef<ValueHolder<ReportPrinter>> reportPrinterHolder { "reportPrinter",
+    [](AppContainer&) { return std::make_unique<ValueHolder<ReportPrinter>>(); } };
+
 // The page at "/": the held snapshot as a header, the notes and six cards,
 // with Rescan and the replaced-parts check. It scans on creation when no
 // snapshot is held.
@@ -78,10 +86,6 @@ public:
     // The cards of the data view, in their order.
     const QList<SummaryCardView*>& cards() const { return m_cards; }
 
-    // How "Print report" prints the held scan: through the report-language
-    // question and the print dialog unless replaced.
-    using ReportPrinter = std::function<QCoro::Task<void>(QWidget*, DeviceSnapshot)>;
-    void setReportPrinter(ReportPrinter printer) { m_printer = std::move(printer); }
 
 protected:
     void changeEvent(QEvent* event) override;
@@ -103,7 +107,7 @@ private:
     QWidget* m_error;
     PageColumn* m_data;
     QList<SummaryCardView*> m_cards;
-    ReportPrinter m_printer;
+    AppContainer& m_container;
 };
 
 } // namespace brenvik

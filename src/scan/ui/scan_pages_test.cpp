@@ -180,7 +180,11 @@ TEST_F(ScanPagesTest, PrintReportHandsOverTheHeldScanAndSaysWhenItFails)
     const auto message = [this] { return m_window.findChild<ScreenLabel*>(u"transientMessage"_s); };
 
     std::optional<DeviceSnapshot> printed;
-    page->setReportPrinter([&printed](QWidget*, DeviceSnapshot snapshot) -> QCoro::Task<void> {
+    ValueHolder<ReportPrinter>& printer = m_container.read(reportPrinterHolder);
+    page->printButton()->click();
+    QTest::qWait(20);
+    EXPECT_EQ(message(), nullptr) << "without a print flow the action does nothing";
+    printer.set([&printed](QWidget*, DeviceSnapshot snapshot) -> QCoro::Task<void> {
         printed = std::move(snapshot);
         co_return;
     });
@@ -190,7 +194,7 @@ TEST_F(ScanPagesTest, PrintReportHandsOverTheHeldScanAndSaysWhenItFails)
     QTest::qWait(20);
     EXPECT_EQ(message(), nullptr) << "a report that went out needs no word";
 
-    page->setReportPrinter([](QWidget*, DeviceSnapshot) -> QCoro::Task<void> {
+    printer.set([](QWidget*, DeviceSnapshot) -> QCoro::Task<void> {
         throw FileSystemError("the PDF could not be saved: /read-only/report.pdf: Permission denied");
         co_return;
     });

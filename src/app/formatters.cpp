@@ -117,4 +117,11 @@ QString formatTemperature(double celsius, const AppLocalizations* catalogue)
     return formatFixed(celsius, 0) + (arabic ? QStringLiteral("°م") : QStringLiteral("°C"));
 }
 
+QString joinNonEmpty(const QStringList& parts, const QString& separator)
+{
+    QStringList present = parts;
+    present.removeAll(QString());
+    return present.join(separator);
+}
+
 } // namespace brenvik

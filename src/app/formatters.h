@@ -2,6 +2,7 @@
 
 #include <QDateTime>
 #include <QString>
+#include <QStringList>
 
 #include <cstdint>
 #include <optional>
@@ -19,6 +20,9 @@ QString formatByteSize(std::int64_t bytes, int fractionDigits = 1);
 // An ISO 8601 date or date-time as scripts and files write them; none when the
 // text is not in that form. With a zone the result is UTC, else local time.
 std::optional<QDateTime> tryParseDate(const QString& text);
+
+// The parts that are not empty, joined with `separator`: ("Dell", "", "7070"), " " → "Dell 7070".
+QString joinNonEmpty(const QStringList& parts, const QString& separator);
 
 // 42 → "42%", (12.345, 1) → "12.3%".
 QString formatPercent(double value, int decimals = 0);

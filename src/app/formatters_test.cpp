@@ -69,6 +69,22 @@ TEST(FormatPercentAndTemperature, Forms)
     EXPECT_EQ(formatTemperature(30), u"30°م"_s);
 }
 
+TEST(JoinNonEmpty, SkipsOnlyEmptyParts)
+{
+    const struct {
+        QStringList parts;
+        QString joined;
+    } cases[] = {
+        {{QStringLiteral("Dell"), QString(), QStringLiteral("7070")}, QStringLiteral("Dell — 7070")},
+        {{QString(), QStringLiteral("")}, QString()},
+        {{QStringLiteral(" "), QStringLiteral("x")}, QStringLiteral("  — x")}, // a blank is a part
+        {{}, QString()},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(joinNonEmpty(c.parts, QStringLiteral(" — ")), c.joined) << c.parts.join(u'|').toStdString();
+    }
+}
+
 TEST(TryParseDate, AcceptedForms)
 {
     const auto dateOnly = tryParseDate(u"2024-05-01"_s);

@@ -1,6 +1,7 @@
 #include "history/document_formatters.h"
 
 #include "app/app_localizations.h"
+#include "app/formatters.h"
 #include "scan/scan_summary.h"
 
 #include <QStringList>
@@ -42,13 +43,7 @@ QString gpuStressVerdictLabel(const QString& name, const AppLocalizations& catal
 
 QString deviceName(const ScanSummary& summary)
 {
-    QStringList parts;
-    for (const QString& part : { summary.manufacturer, summary.model }) {
-        if (!part.isEmpty()) {
-            parts << part;
-        }
-    }
-    return parts.join(QLatin1Char(' '));
+    return joinNonEmpty({ summary.manufacturer, summary.model }, QStringLiteral(" "));
 }
 
 } // namespace brenvik

@@ -95,13 +95,7 @@ QColor cardHealthColor(CardHealth health)
 
 QString deviceName(const SystemInfo& system)
 {
-    QStringList parts;
-    for (const QString& part : {system.manufacturer.trimmed(), system.model.trimmed()}) {
-        if (!part.isEmpty()) {
-            parts << part;
-        }
-    }
-    return parts.join(QLatin1Char(' '));
+    return joinNonEmpty({system.manufacturer.trimmed(), system.model.trimmed()}, QStringLiteral(" "));
 }
 
 QString dashboardHeader(const AppLocalizations& l, const DeviceSnapshot& snapshot)

@@ -28,13 +28,7 @@ MemoryModuleCard memoryModuleCard(const MemoryModule& module, const AppLocalizat
     if (moduleLacksIdentity(module)) {
         card.chips.push_back({l.memorySolderedChip(), true});
     }
-    QStringList maker;
-    for (const QString& part : {module.manufacturer, module.partNumber}) {
-        if (!part.isEmpty()) {
-            maker << part;
-        }
-    }
-    card.makerLine = maker.join(QStringLiteral(" • "));
+    card.makerLine = joinNonEmpty({module.manufacturer, module.partNumber}, QStringLiteral(" • "));
     return card;
 }
 

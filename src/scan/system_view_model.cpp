@@ -14,17 +14,6 @@ QString orUnknown(const QString& value, const AppLocalizations& l)
     return value.isEmpty() ? l.unknownValue() : value;
 }
 
-QString joinPresent(const QStringList& parts)
-{
-    QStringList present;
-    for (const QString& part : parts) {
-        if (!part.isEmpty()) {
-            present << part;
-        }
-    }
-    return present.join(QStringLiteral(" — "));
-}
-
 QString secureBootText(std::optional<bool> secureBoot, const AppLocalizations& l)
 {
     if (!secureBoot) {
@@ -51,7 +40,7 @@ SystemDetails systemDetails(const SystemInfo& system, const AppLocalizations& l)
 {
     using Row = DetailTile<SystemRowKind>;
     SystemDetails details;
-    const QString motherboard = joinPresent({system.boardManufacturer, system.boardProduct});
+    const QString motherboard = joinNonEmpty({system.boardManufacturer, system.boardProduct}, QStringLiteral(" — "));
     QString biosNote = system.biosManufacturer + QLatin1Char(' ');
     if (!system.biosSerial.isEmpty()) {
         biosNote += l.systemBiosSerialLead() + system.biosSerial;
@@ -60,7 +49,7 @@ SystemDetails systemDetails(const SystemInfo& system, const AppLocalizations& l)
         Row {SystemRowKind::manufacturer, l.systemManufacturer(), orUnknown(system.manufacturer, l), {}, std::nullopt},
         Row {SystemRowKind::model, l.rowModel(), orUnknown(system.model, l), {}, std::nullopt},
         Row {SystemRowKind::familyFormFactor, l.systemFamilyFormFactor(),
-             joinPresent({system.systemFamily, system.isLaptop ? l.systemLaptop() : l.systemDesktop()}), {}, std::nullopt},
+             joinNonEmpty({system.systemFamily, system.isLaptop ? l.systemLaptop() : l.systemDesktop()}, QStringLiteral(" — ")), {}, std::nullopt},
         Row {SystemRowKind::motherboard, l.systemMotherboard(), orUnknown(motherboard, l), {}, std::nullopt},
         Row {SystemRowKind::bios, QStringLiteral("BIOS"), orUnknown(system.biosVersion, l), biosNote, std::nullopt},
         Row {SystemRowKind::operatingSystem, l.rowOperatingSystem(), system.osCaption,

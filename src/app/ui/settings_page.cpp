@@ -2,27 +2,25 @@
 
 #include "app/app_localizations.h"
 #include "app/app_theme.h"
-#include "app/locale_codes.h"
 #include "app/locale_notifier.h"
 #include "app/theme_mode.h"
 #include "data/shop_profile.h"
 #include "system/elevation.h"
 #include "ui_kit/ui/app_bar.h"
 #include "ui_kit/ui/icons.h"
+#include "ui_kit/ui/language_segments.h"
 #include "ui_kit/ui/page_column.h"
 #include "ui_kit/ui/restart_as_admin_button.h"
 #include "ui_kit/ui/screen_text.h"
 #include "ui_kit/ui/toggle_switch.h"
 #include "ui_kit/ui/transient_message.h"
 
-#include <QButtonGroup>
 #include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
 #include <QPushButton>
-#include <QStyle>
 #include <QVBoxLayout>
 
 namespace brenvik {
@@ -198,30 +196,13 @@ void SettingsPage::addDisplaySection(QVBoxLayout* column)
     dark.subtitle->hide();
     inner->addWidget(dark.widget);
 
-    auto* segments = new QWidget;
-    auto* segmentRow = new QHBoxLayout(segments);
-    segmentRow->setContentsMargins(0, 0, 0, 0);
-    segmentRow->setSpacing(0);
-    auto* group = new QButtonGroup(segments);
-    group->setExclusive(true);
-    // Each language names itself in its own script, in this order.
-    m_arabic = new QPushButton(QStringLiteral("العربية"), segments);
-    m_english = new QPushButton(QStringLiteral("English"), segments);
+    m_language = new LanguageSegments;
     LocaleNotifier& locale = m_container.read(localeHolder);
-    for (auto [button, code] : {std::pair {m_arabic, QStringLiteral("ar")}, std::pair {m_english, QStringLiteral("en")}}) {
-        button->setCheckable(true);
-        button->setProperty("buttonStyle", QStringLiteral("segment"));
-        group->addButton(button);
-        segmentRow->addWidget(button);
-        connect(button, &QPushButton::clicked, &locale, [&locale, code] { locale.setLocale(supportedLocaleFor(code)); });
-    }
-    const auto showLocale = [this, &locale] {
-        m_arabic->setChecked(locale.locale() == QLatin1String("ar"));
-        m_english->setChecked(locale.locale() == QLatin1String("en"));
-    };
+    connect(m_language, &LanguageSegments::chosen, &locale, [&locale](const QString& code) { locale.setLocale(code); });
+    const auto showLocale = [this, &locale] { m_language->setSelected(locale.locale()); };
     showLocale();
-    connect(&locale, &Holder::changed, segments, showLocale);
-    SettingsTile language = makeTile(Icon::language, segments, card);
+    connect(&locale, &Holder::changed, m_language, showLocale);
+    SettingsTile language = makeTile(Icon::language, m_language, card);
     inner->addWidget(language.widget);
 
     m_meter = new ToggleSwitch;
@@ -233,14 +214,6 @@ void SettingsPage::addDisplaySection(QVBoxLayout* column)
     column->addWidget(card);
 
     onLanguageChange(card, [=, this] {
-        // The rounded ends belong to whichever segment stands outermost on
-        // that side, so they follow the direction.
-        const bool rtl = layoutDirection() == Qt::RightToLeft;
-        for (auto [button, side] : {std::pair {rtl ? m_english : m_arabic, "first"}, std::pair {rtl ? m_arabic : m_english, "last"}}) {
-            button->setProperty("segment", QString::fromLatin1(side));
-            button->style()->unpolish(button);
-            button->style()->polish(button);
-        }
         const AppLocalizations& l = localizationOf(this);
         heading->setText(l.settingsDisplaySection());
         dark.title->setText(l.settingsDarkMode());
@@ -292,7 +265,7 @@ void SettingsPage::addVersionTile(QVBoxLayout* column)
 
 QPushButton* SettingsPage::languageSegment(const QString& code) const
 {
-    return code == QLatin1String("ar") ? m_arabic : m_english;
+    return m_language->segment(code);
 }
 
 } // namespace brenvik

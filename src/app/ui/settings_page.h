@@ -14,6 +14,8 @@ class QVBoxLayout;
 
 namespace brenvik {
 
+class LanguageSegments;
+
 class ToggleSwitch;
 
 // The fifth branch: shop details, theme, language, the floating meter,
@@ -45,8 +47,7 @@ private:
     QPushButton* m_save = nullptr;
     bool m_filled = false;
     ToggleSwitch* m_darkMode = nullptr;
-    QPushButton* m_arabic = nullptr;
-    QPushButton* m_english = nullptr;
+    LanguageSegments* m_language = nullptr;
     ToggleSwitch* m_meter = nullptr;
     // Read once, when the page is created.
     bool m_isAdmin = false;

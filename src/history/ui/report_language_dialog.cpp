@@ -3,20 +3,19 @@
 #include "app/app_localizations.h"
 #include "app/locale_codes.h"
 #include "ui_kit/ui/icons.h"
+#include "ui_kit/ui/language_segments.h"
 #include "ui_kit/ui/screen_text.h"
 
-#include <QButtonGroup>
 #include <QCoro/QCoroSignal>
 #include <QHBoxLayout>
 #include <QPointer>
 #include <QPushButton>
-#include <QStyle>
 #include <QVBoxLayout>
 
 namespace brenvik {
 
 ReportLanguageDialog::ReportLanguageDialog(const QString& initialLocale, QWidget* parent)
-    : QDialog(parent), m_selected(supportedLocaleFor(initialLocale))
+    : QDialog(parent)
 {
     const AppLocalizations& l = localizationOf(parent != nullptr ? static_cast<QObject*>(parent) : this);
     setWindowTitle(l.reportLanguageTitle());
@@ -33,26 +32,11 @@ ReportLanguageDialog::ReportLanguageDialog(const QString& initialLocale, QWidget
     column->addWidget(question);
     column->addSpacing(14);
 
+    m_segments = new LanguageSegments(this);
+    m_segments->setSelected(supportedLocaleFor(initialLocale));
     auto* segments = new QHBoxLayout;
-    segments->setSpacing(0);
-    auto* group = new QButtonGroup(this);
-    group->setExclusive(true);
-    // Each language names itself in its own script, whatever the interface language.
-    m_arabic = new QPushButton(QStringLiteral("العربية"), this);
-    m_english = new QPushButton(QStringLiteral("English"), this);
-    const bool rightToLeft = layoutDirection() == Qt::RightToLeft;
-    for (QPushButton* button : { m_arabic, m_english }) {
-        button->setCheckable(true);
-        button->setProperty("buttonStyle", QStringLiteral("segment"));
-        // The rounded ends belong to whichever segment stands outermost on that side.
-        const bool first = (button == m_arabic) != rightToLeft;
-        button->setProperty("segment", first ? QStringLiteral("first") : QStringLiteral("last"));
-        group->addButton(button);
-        segments->addWidget(button);
-    }
+    segments->addWidget(m_segments);
     segments->addStretch(1);
-    connect(m_arabic, &QPushButton::clicked, this, [this] { select(QStringLiteral("ar")); });
-    connect(m_english, &QPushButton::clicked, this, [this] { select(QStringLiteral("en")); });
     column->addLayout(segments);
     column->addSpacing(24);
 
@@ -66,26 +50,22 @@ ReportLanguageDialog::ReportLanguageDialog(const QString& initialLocale, QWidget
     m_print->setDefault(true);
     setButtonIcon(m_print, Icon::print, ThemeColor::onPrimary);
     connect(m_print, &QPushButton::clicked, this, [this] {
-        m_chosen = supportedLocaleFor(m_selected);
+        m_chosen = m_segments->selected();
         accept();
     });
     actions->addWidget(m_cancel);
     actions->addWidget(m_print);
     column->addLayout(actions);
+}
 
-    select(m_selected);
+QString ReportLanguageDialog::selectedCode() const
+{
+    return m_segments->selected();
 }
 
 QPushButton* ReportLanguageDialog::segment(const QString& code) const
 {
-    return code == QLatin1String("ar") ? m_arabic : m_english;
-}
-
-void ReportLanguageDialog::select(const QString& code)
-{
-    m_selected = code;
-    m_arabic->setChecked(code == QLatin1String("ar"));
-    m_english->setChecked(code == QLatin1String("en"));
+    return m_segments->segment(code);
 }
 
 QCoro::Task<std::optional<QString>> showReportLanguageDialog(QWidget* context)

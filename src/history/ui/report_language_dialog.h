@@ -10,6 +10,8 @@ class QPushButton;
 
 namespace brenvik {
 
+class LanguageSegments;
+
 // Asks in which language a document is printed; the interface language is
 // proposed. Print closes it with "ar" or "en", Cancel or dismissing with nothing.
 class ReportLanguageDialog : public QDialog {
@@ -17,7 +19,7 @@ class ReportLanguageDialog : public QDialog {
 public:
     ReportLanguageDialog(const QString& initialLocale, QWidget* parent = nullptr);
 
-    QString selectedCode() const { return m_selected; }
+    QString selectedCode() const;
     // The chosen locale once Print was pressed.
     std::optional<QString> chosenLocale() const { return m_chosen; }
 
@@ -26,12 +28,8 @@ public:
     QPushButton* cancelButton() const { return m_cancel; }
 
 private:
-    void select(const QString& code);
-
-    QString m_selected;
     std::optional<QString> m_chosen;
-    QPushButton* m_arabic;
-    QPushButton* m_english;
+    LanguageSegments* m_segments;
     QPushButton* m_print;
     QPushButton* m_cancel;
 };

@@ -5,6 +5,7 @@
 #include "ui_kit/ui/card_grid.h"
 #include "ui_kit/ui/dialog_actions.h"
 #include "ui_kit/ui/labelled_progress_bar.h"
+#include "ui_kit/ui/language_segments.h"
 #include "ui_kit/ui/message_banner.h"
 #include "ui_kit/ui/screen_text.h"
 #include "ui_kit/ui/status_chip.h"
@@ -218,6 +219,29 @@ TEST(StatusChipWidget, LabelStaysOnOneLineWhenSqueezed)
         EXPECT_GT(top, 1);
         EXPECT_LT(bottom, image.height() - 2);
     }
+}
+
+TEST(LanguageSegmentsWidget, SelectionAndRoundedEnds)
+{
+    LanguageSegments segments;
+    QStringList chosen;
+    QObject::connect(&segments, &LanguageSegments::chosen, [&chosen](const QString& code) { chosen << code; });
+    segments.setSelected(QStringLiteral("ar"));
+    EXPECT_TRUE(segments.segment(QStringLiteral("ar"))->isChecked());
+    EXPECT_TRUE(chosen.isEmpty()) << "selecting from code is no choice of the technician";
+
+    segments.segment(QStringLiteral("en"))->click();
+    EXPECT_EQ(chosen, QStringList {QStringLiteral("en")});
+    EXPECT_EQ(segments.selected(), QStringLiteral("en"));
+    EXPECT_FALSE(segments.segment(QStringLiteral("ar"))->isChecked());
+
+    // Left to right Arabic stands first; right to left it stands outermost on the right.
+    const auto side = [&segments](const char* code) { return segments.segment(QString::fromLatin1(code))->property("segment").toString(); };
+    EXPECT_EQ(side("ar"), QStringLiteral("first"));
+    EXPECT_EQ(side("en"), QStringLiteral("last"));
+    segments.setLayoutDirection(Qt::RightToLeft);
+    EXPECT_EQ(side("ar"), QStringLiteral("last"));
+    EXPECT_EQ(side("en"), QStringLiteral("first"));
 }
 
 TEST(ConfirmDialog, ButtonsHandBackTheirAnswerAndDismissalNone)

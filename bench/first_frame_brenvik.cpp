@@ -1,7 +1,7 @@
 // The program's own start-up, as brenvik runs it, saying "frame" once the
 // shell's first frame is painted and then ending.
 
-#include "app/ui/startup.h"
+#include "app/startup.h"
 
 #include <QApplication>
 

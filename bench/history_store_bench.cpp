@@ -2,7 +2,7 @@
 // file: 5,000 machines with 10 scans each, every stored summary about 4 KB of
 // JSON. Both sides turn every row into a record of their own; ours also hops
 // to the database's worker thread and back, as every caller of the program does.
-#include "app/json.h"
+#include "base/json.h"
 #include "data/app_database.h"
 #include "data/history_store.h"
 #include "data/settings_store.h"

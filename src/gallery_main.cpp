@@ -8,12 +8,12 @@
 // their dialogs. The dashboard and the device pages are rendered once
 // more for every machine profile of the simulated host, after a real scan of it.
 
-#include "app/app_localizations.h"
-#include "app/app_router.h"
-#include "app/route_table.h"
-#include "app/theme_mode.h"
-#include "app/ui/root_app.h"
-#include "app/ui/startup.h"
+#include "base/app_localizations.h"
+#include "base/app_router.h"
+#include "base/route_table.h"
+#include "base/theme_mode.h"
+#include "app/root_app.h"
+#include "app/startup.h"
 #include "scan/quick_scan_notifier.h"
 #include "system/sensor_driver.h"
 #include "system/ui/question_dialog.h"

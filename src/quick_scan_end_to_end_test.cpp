@@ -1,6 +1,6 @@
 // The installed program as a technician starts it, on the simulated healthy
 // laptop: the first start scans the machine and records it in history.
-#include "app/json.h"
+#include "base/json.h"
 #include "testing/test_support.h"
 
 #include <QDeadlineTimer>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/app_container.h"
+#include "base/app_container.h"
 #include "data/column_value.h"
 #include "data/database_connection.h"
 #include "data/database_error.h"

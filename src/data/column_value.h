@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/json.h"
+#include "base/json.h"
 #include "data/database_connection.h"
 #include "data/database_error.h"
 #include "data/table_schema.h"

@@ -1,6 +1,6 @@
 #include "data/history_store.h"
 
-#include "app/json.h"
+#include "base/json.h"
 #include "data/device_fingerprint.h"
 
 namespace brenvik {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/holder.h"
+#include "base/holder.h"
 #include "data/app_database.h"
 
 #include <QCoro/QCoroTask>

@@ -1,7 +1,7 @@
 #include "history/document_formatters.h"
 
-#include "app/app_localizations.h"
-#include "app/formatters.h"
+#include "base/app_localizations.h"
+#include "base/formatters.h"
 #include "scan/scan_summary.h"
 
 #include <QStringList>

@@ -1,7 +1,7 @@
 #include "history/document_locale.h"
 
-#include "app/app_localizations.h"
-#include "app/locale_codes.h"
+#include "base/app_localizations.h"
+#include "base/locale_codes.h"
 
 #include <QLocale>
 #include <QRegularExpression>

@@ -1,4 +1,4 @@
-#include "app/app_localizations.h"
+#include "base/app_localizations.h"
 #include "history/document_test_support.h"
 #include "history/document_locale.h"
 

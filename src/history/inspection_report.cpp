@@ -1,7 +1,7 @@
 #include "history/inspection_report.h"
 
-#include "app/app_localizations.h"
-#include "app/formatters.h"
+#include "base/app_localizations.h"
+#include "base/formatters.h"
 #include "history/document_fonts.h"
 #include "history/document_formatters.h"
 #include "history/document_locale.h"

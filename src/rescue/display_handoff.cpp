@@ -1,6 +1,6 @@
 #include "rescue/display_handoff.h"
 
-#include "app/formatters.h"
+#include "base/formatters.h"
 
 #include <QDir>
 #include <QFile>

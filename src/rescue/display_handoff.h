@@ -1,8 +1,8 @@
 #pragma once
 
-#include "app/app_container.h"
-#include "app/holder.h"
-#include "app/json.h"
+#include "base/app_container.h"
+#include "base/holder.h"
+#include "base/json.h"
 
 #include <QDateTime>
 #include <QList>

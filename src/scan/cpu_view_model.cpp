@@ -1,6 +1,6 @@
 #include "scan/cpu_view_model.h"
 
-#include "app/app_theme.h"
+#include "base/app_theme.h"
 
 namespace brenvik {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/app_localizations.h"
+#include "base/app_localizations.h"
 #include "scan/cpu_parser.h"
 #include "scan/detail_tile.h"
 

@@ -1,8 +1,8 @@
 #include "scan/dashboard_view_model.h"
 
-#include "app/app_localizations.h"
-#include "app/app_theme.h"
-#include "app/formatters.h"
+#include "base/app_localizations.h"
+#include "base/app_theme.h"
+#include "base/formatters.h"
 #include "scan/device_labels.h"
 #include "scan/disk_verdict.h"
 #include "scan/unit_formatters.h"

@@ -1,6 +1,6 @@
 #include "scan/dashboard_view_model.h"
 
-#include "app/app_localizations.h"
+#include "base/app_localizations.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #include "scan/device_labels.h"
 
-#include "app/app_theme.h"
+#include "base/app_theme.h"
 
 #include <cmath>
 

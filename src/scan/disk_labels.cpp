@@ -1,6 +1,6 @@
 #include "scan/disk_labels.h"
 
-#include "app/app_localizations.h"
+#include "base/app_localizations.h"
 
 namespace brenvik {
 

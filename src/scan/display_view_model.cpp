@@ -1,7 +1,7 @@
 #include "scan/display_view_model.h"
 
-#include "app/app_localizations.h"
-#include "app/formatters.h"
+#include "base/app_localizations.h"
+#include "base/formatters.h"
 
 namespace brenvik {
 

@@ -1,6 +1,6 @@
 #include "scan/memory_view_model.h"
 
-#include "app/formatters.h"
+#include "base/formatters.h"
 #include "scan/dashboard_view_model.h"
 #include "scan/device_labels.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/app_container.h"
+#include "base/app_container.h"
 #include "scan/battery_report.h"
 #include "scan/device_snapshot.h"
 #include "system/failure.h"

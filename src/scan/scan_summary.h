@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/json.h"
+#include "base/json.h"
 #include "hwtest/interactive_test_tally.h"
 #include "scan/critical_issue.h"
 #include "scan/hardware_inventory.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/json.h"
+#include "base/json.h"
 #include "hwtest/interactive_test_tally.h"
 #include "scan/snapshot_builder.h"
 #include "system/native_library.h"

@@ -1,6 +1,6 @@
 #include "scan/scan_warning.h"
 
-#include "app/app_localizations.h"
+#include "base/app_localizations.h"
 
 namespace brenvik {
 

@@ -1,4 +1,4 @@
-#include "app/app_localizations.h"
+#include "base/app_localizations.h"
 #include "scan/scan_warning.h"
 
 #include <gtest/gtest.h>

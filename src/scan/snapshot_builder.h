@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/json.h"
+#include "base/json.h"
 #include "scan/battery_report.h"
 #include "scan/device_snapshot.h"
 #include "scan/gpu_registry_memory.h"

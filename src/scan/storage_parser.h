@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/json.h"
+#include "base/json.h"
 #include "scan/smart_attributes.h"
 #include "scan/storage_info.h"
 #include "system/nvme_health.h"

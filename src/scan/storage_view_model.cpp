@@ -1,7 +1,7 @@
 #include "scan/storage_view_model.h"
 
-#include "app/app_theme.h"
-#include "app/formatters.h"
+#include "base/app_theme.h"
+#include "base/formatters.h"
 #include "scan/device_labels.h"
 
 #include <QStringList>

@@ -1,6 +1,6 @@
 #include "scan/system_view_model.h"
 
-#include "app/formatters.h"
+#include "base/formatters.h"
 #include "scan/device_labels.h"
 
 #include <QStringList>

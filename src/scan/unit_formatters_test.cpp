@@ -1,6 +1,6 @@
 #include "scan/unit_formatters.h"
 
-#include "app/app_localizations.h"
+#include "base/app_localizations.h"
 
 #include <gtest/gtest.h>
 

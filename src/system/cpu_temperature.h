@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/app_container.h"
+#include "base/app_container.h"
 #include "system/native_library.h"
 #include "system/pawnio_files.h"
 #include "system/system_query_service.h"

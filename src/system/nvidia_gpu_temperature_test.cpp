@@ -1,4 +1,4 @@
-#include "app/json.h"
+#include "base/json.h"
 #include "system/nvidia_gpu_temperature.h"
 #include "system/system_test_support.h"
 

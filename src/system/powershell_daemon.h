@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/app_container.h"
+#include "base/app_container.h"
 #include "system/system_tools.h"
 
 #include <QCoro/QCoroTask>

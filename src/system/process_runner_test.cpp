@@ -1,4 +1,4 @@
-#include "app/json.h"
+#include "base/json.h"
 #include "system/probe_errors.h"
 #include "system/process_runner.h"
 #include "system/system_test_support.h"

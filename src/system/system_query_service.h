@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/app_container.h"
-#include "app/json.h"
+#include "base/app_container.h"
+#include "base/json.h"
 #include "system/powershell_daemon.h"
 
 #include <QCoro/QCoroTask>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/app_localizations.h"
+#include "base/app_localizations.h"
 
 #include <QString>
 #include <QStringList>

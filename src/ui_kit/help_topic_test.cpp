@@ -1,6 +1,6 @@
 #include "ui_kit/help_topic.h"
 
-#include "app/route_table.h"
+#include "base/route_table.h"
 
 #include <QLocale>
 

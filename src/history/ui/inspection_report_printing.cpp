@@ -1,6 +1,6 @@
 #include "history/ui/inspection_report_printing.h"
 
-#include "app/window_container.h"
+#include "base/window_container.h"
 #include "data/shop_profile.h"
 #include "history/inspection_report.h"
 #include "history/ui/report_language_dialog.h"

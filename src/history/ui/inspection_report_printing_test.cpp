@@ -1,5 +1,5 @@
-#include "app/app_localizations.h"
-#include "app/window_container.h"
+#include "base/app_localizations.h"
+#include "base/window_container.h"
 #include "data/database_test_support.h"
 #include "data/settings_store.h"
 #include "data/shop_profile.h"

@@ -1,7 +1,7 @@
 #include "history/ui/report_language_dialog.h"
 
-#include "app/app_localizations.h"
-#include "app/locale_codes.h"
+#include "base/app_localizations.h"
+#include "base/locale_codes.h"
 #include "ui_kit/ui/icons.h"
 #include "ui_kit/ui/language_segments.h"
 #include "ui_kit/ui/screen_text.h"

@@ -1,4 +1,4 @@
-#include "app/app_localizations.h"
+#include "base/app_localizations.h"
 #include "history/ui/report_language_dialog.h"
 #include "testing/test_support.h"
 

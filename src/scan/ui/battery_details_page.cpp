@@ -1,6 +1,6 @@
 #include "scan/ui/battery_details_page.h"
 
-#include "app/app_theme.h"
+#include "base/app_theme.h"
 #include "scan/ui/detail_tiles.h"
 #include "ui_kit/ui/card_grid.h"
 #include "ui_kit/ui/screen_text.h"

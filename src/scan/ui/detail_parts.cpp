@@ -1,7 +1,7 @@
 #include "scan/ui/detail_parts.h"
 
-#include "app/app_router.h"
-#include "app/app_theme.h"
+#include "base/app_router.h"
+#include "base/app_theme.h"
 #include "ui_kit/ui/screen_text.h"
 #include "ui_kit/ui/status_chip.h"
 

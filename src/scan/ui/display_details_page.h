@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/app_container.h"
+#include "base/app_container.h"
 #include "scan/quick_scan_notifier.h"
 #include "ui_kit/ui/details_scaffold.h"
 

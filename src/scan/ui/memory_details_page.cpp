@@ -1,6 +1,6 @@
 #include "scan/ui/memory_details_page.h"
 
-#include "app/app_theme.h"
+#include "base/app_theme.h"
 #include "scan/memory_view_model.h"
 #include "scan/ui/detail_parts.h"
 #include "ui_kit/ui/card_grid.h"

@@ -1,7 +1,7 @@
 #include "scan/ui/quick_scan_page.h"
 
-#include "app/app_router.h"
-#include "app/app_theme.h"
+#include "base/app_router.h"
+#include "base/app_theme.h"
 #include "scan/quick_scan_notifier.h"
 #include "scan/scan_log.h"
 #include "scan/scan_warning.h"

@@ -1,5 +1,5 @@
-#include "app/app_localizations.h"
-#include "app/app_router.h"
+#include "base/app_localizations.h"
+#include "base/app_router.h"
 #include "data/database_test_support.h"
 #include "scan/quick_scan_notifier.h"
 #include "scan/quick_scan_service.h"

@@ -1,6 +1,6 @@
 #include "scan/ui/storage_details_page.h"
 
-#include "app/app_theme.h"
+#include "base/app_theme.h"
 #include "scan/storage_view_model.h"
 #include "scan/ui/detail_parts.h"
 #include "system/elevation.h"

@@ -1,6 +1,6 @@
 #include "scan/ui/system_details_page.h"
 
-#include "app/app_theme.h"
+#include "base/app_theme.h"
 #include "scan/system_view_model.h"
 #include "scan/ui/detail_parts.h"
 #include "system/system_query_service.h"

@@ -2,7 +2,7 @@
 #include "system/ui/sensor_driver_card.h"
 #include "system/ui/system_tools_card.h"
 
-#include "app/app_localizations.h"
+#include "base/app_localizations.h"
 #include "system/powershell_daemon.h"
 #include "testing/test_support.h"
 #include "ui_kit/ui/busy_button.h"

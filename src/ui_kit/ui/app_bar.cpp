@@ -1,6 +1,6 @@
 #include "ui_kit/ui/app_bar.h"
 
-#include "app/app_router.h"
+#include "base/app_router.h"
 
 #include <QHBoxLayout>
 #include <QLabel>

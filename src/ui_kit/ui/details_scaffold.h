@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/app_container.h"
-#include "app/holder.h"
+#include "base/app_container.h"
+#include "base/holder.h"
 #include "ui_kit/help_topic.h"
 #include "ui_kit/ui/screen_text.h"
 

@@ -1,6 +1,6 @@
 #include "ui_kit/ui/full_screen.h"
 
-#include "app/app_router.h"
+#include "base/app_router.h"
 #include "system/native_library.h"
 
 #include <QVariant>

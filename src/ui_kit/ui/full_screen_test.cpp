@@ -1,4 +1,4 @@
-#include "app/app_router.h"
+#include "base/app_router.h"
 #include "system/native_library.h"
 #include "ui_kit/ui/full_screen.h"
 

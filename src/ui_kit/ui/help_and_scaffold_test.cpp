@@ -1,5 +1,5 @@
-#include "app/app_localizations.h"
-#include "app/app_router.h"
+#include "base/app_localizations.h"
+#include "base/app_router.h"
 #include "ui_kit/ui/app_bar.h"
 #include "ui_kit/ui/details_scaffold.h"
 #include "ui_kit/ui/help_sheet.h"

@@ -1,6 +1,6 @@
 #include "ui_kit/ui/icons.h"
 
-#include "app/app_theme.h"
+#include "base/app_theme.h"
 
 #include <QAbstractButton>
 #include <QEvent>

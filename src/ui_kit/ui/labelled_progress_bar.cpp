@@ -1,7 +1,7 @@
 #include "ui_kit/ui/labelled_progress_bar.h"
 
-#include "app/app_theme.h"
-#include "app/formatters.h"
+#include "base/app_theme.h"
+#include "base/formatters.h"
 #include "ui_kit/screen_part_rules.h"
 #include "ui_kit/ui/screen_text.h"
 

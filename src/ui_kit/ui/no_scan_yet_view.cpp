@@ -1,6 +1,6 @@
 #include "ui_kit/ui/no_scan_yet_view.h"
 
-#include "app/app_theme.h"
+#include "base/app_theme.h"
 #include "ui_kit/ui/icons.h"
 #include "ui_kit/ui/screen_text.h"
 

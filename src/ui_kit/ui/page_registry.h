@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/app_container.h"
-#include "app/route_table.h"
+#include "base/app_container.h"
+#include "base/route_table.h"
 
 #include <QHash>
 #include <QString>

@@ -1,6 +1,6 @@
 #include "ui_kit/ui/progress_spinner.h"
 
-#include "app/app_theme.h"
+#include "base/app_theme.h"
 
 #include <QPainter>
 #include <QVariantAnimation>

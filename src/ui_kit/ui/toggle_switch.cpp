@@ -1,6 +1,6 @@
 #include "ui_kit/ui/toggle_switch.h"
 
-#include "app/app_theme.h"
+#include "base/app_theme.h"
 
 #include <QPainter>
 

@@ -1,6 +1,6 @@
 #include "ui_kit/ui/transient_message.h"
 
-#include "app/app_theme.h"
+#include "base/app_theme.h"
 #include "ui_kit/ui/screen_text.h"
 
 #include <QLabel>

@@ -1,6 +1,6 @@
 #include "ui_kit/ui/value_tile.h"
 
-#include "app/app_theme.h"
+#include "base/app_theme.h"
 #include "ui_kit/screen_part_rules.h"
 #include "ui_kit/ui/screen_text.h"
 

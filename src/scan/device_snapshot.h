@@ -4,7 +4,7 @@
 #include "scan/cpu_parser.h"
 #include "scan/display_parser.h"
 #include "scan/memory_parser.h"
-#include "scan/power_readings.h"
+#include "system/power_readings.h"
 #include "scan/scan_warning.h"
 #include "scan/storage_info.h"
 #include "scan/system_parser.h"

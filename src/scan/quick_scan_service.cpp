@@ -6,6 +6,7 @@
 #include "scan/storage_parser.h"
 #include "system/cpu_clock.h"
 #include "system/elevation.h"
+#include "system/power_readings.h"
 #include "system/probe_errors.h"
 #include "system/process_runner.h"
 #include "system/system_query_service.h"

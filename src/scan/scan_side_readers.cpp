@@ -2,7 +2,6 @@
 
 #include "system/native_library.h"
 #include "system/system_query_service.h"
-#include "system/win32/system_status.h"
 
 #include <array>
 #include <cstring>
@@ -13,32 +12,6 @@ namespace brenvik {
 QCoro::Task<std::vector<GpuRegistryMemory>> readGpuMemoryFromRegistry(SystemQueryService& query)
 {
     co_return parseGpuRegistryMemory(co_await query.runJson(kGpuRegistryMemoryCommand, true));
-}
-
-std::optional<PowerStatus> readPowerStatus()
-{
-    try {
-        const std::optional<win32::SystemPowerStatus> raw = win32::readSystemPowerStatus();
-        if (!raw) {
-            return std::nullopt;
-        }
-        return PowerStatus::fromRaw(raw->acLineStatus, raw->batteryLifePercent, raw->systemStatusFlag, raw->batteryLifeTime);
-    } catch (const std::exception&) {
-        return std::nullopt;
-    }
-}
-
-std::optional<MemoryStatus> readMemoryStatus()
-{
-    try {
-        const std::optional<win32::GlobalMemoryStatus> raw = win32::readGlobalMemoryStatus();
-        if (!raw) {
-            return std::nullopt;
-        }
-        return MemoryStatus { raw->memoryLoad, raw->totalPhys, raw->availPhys };
-    } catch (const std::exception&) {
-        return std::nullopt;
-    }
 }
 
 std::optional<QString> readCpuidBrand()

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "scan/gpu_registry_memory.h"
-#include "scan/power_readings.h"
 
 #include <QCoro/QCoroTask>
 #include <QString>
@@ -16,10 +15,6 @@ class SystemQueryService;
 // The graphics memory the display drivers record in the registry. Throws what
 // the query throws.
 QCoro::Task<std::vector<GpuRegistryMemory>> readGpuMemoryFromRegistry(SystemQueryService& query);
-
-// The Win32 readings; none when the call fails. Never throw.
-std::optional<PowerStatus> readPowerStatus();
-std::optional<MemoryStatus> readMemoryStatus();
 
 // The processor's own brand string (CPUID), trimmed; none without the native
 // library or when the processor gives an empty one. Never throws.

@@ -4,7 +4,7 @@
 #include "scan/battery_report.h"
 #include "scan/device_snapshot.h"
 #include "scan/gpu_registry_memory.h"
-#include "scan/power_readings.h"
+#include "system/power_readings.h"
 #include "system/nvme_health.h"
 
 #include <QDateTime>

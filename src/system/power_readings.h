@@ -29,4 +29,8 @@ struct MemoryStatus {
     bool operator==(const MemoryStatus&) const = default;
 };
 
+// The Win32 readings; none when the call fails. Never throw.
+std::optional<PowerStatus> readPowerStatus();
+std::optional<MemoryStatus> readMemoryStatus();
+
 } // namespace brenvik

@@ -2,82 +2,44 @@
 
 #include "system/probe_errors.h"
 
-#include <QCoreApplication>
+#include "system/win32/system_tools.h"
+
 #include <QDir>
-
-#ifdef Q_OS_WIN
-#include "system/win32/system_folders.h"
-#endif
-
-#include <array>
 
 namespace brenvik {
 
 namespace {
 
-// Where each known tool lives on Windows, relative to the system folder or the Windows folder.
-enum class WindowsFolder { system, windows };
-struct KnownTool {
-    const char* name;
-    WindowsFolder folder;
-    const char* relativePath;
-};
-constexpr std::array<KnownTool, 5> kKnownTools = { {
-    { "powershell", WindowsFolder::system, "WindowsPowerShell\\v1.0\\powershell.exe" },
-    { "powercfg", WindowsFolder::system, "powercfg.exe" },
-    { "nvidia-smi", WindowsFolder::system, "nvidia-smi.exe" },
-    { "explorer", WindowsFolder::windows, "explorer.exe" },
-    { "pnputil", WindowsFolder::system, "pnputil.exe" },
-} };
-
-QString toolKey(const QString& executable)
+QString fromUtf16(const std::u16string& text)
 {
-    QString key = executable.toLower();
-    if (key.endsWith(QLatin1String(".exe"))) {
-        key.chop(4);
-    }
-    return key;
+    return QString::fromStdU16String(text);
 }
 
-const KnownTool* findKnownTool(const QString& executable)
+std::u16string knownToolName(const QString& executable)
 {
-    const QString key = toolKey(executable);
-    for (const KnownTool& tool : kKnownTools) {
-        if (key == QLatin1String(tool.name)) {
-            return &tool;
-        }
-    }
-    return nullptr;
-}
-
-const KnownTool& knownTool(const QString& executable)
-{
-    const KnownTool* tool = findKnownTool(executable);
-    if (tool == nullptr) {
+    std::optional<std::u16string> name = win32::knownSystemToolName(executable.toStdU16String());
+    if (!name) {
         throw ProcessStartError("not a known system tool: " + executable.toStdString());
     }
-    return *tool;
+    return std::move(*name);
 }
 
-#ifdef Q_OS_WIN
-WindowsFolders thisMachinesFolders()
+[[noreturn]] void throwFolderUnknown(const QString& executable)
 {
-    return WindowsFolders { QString::fromStdU16String(win32::systemDirectory()),
-        QString::fromStdU16String(win32::windowsDirectory()) };
+    // Never a path relative to the current drive.
+    throw ProcessStartError("the Windows folder of " + executable.toStdString() + " is unknown");
 }
-#endif
 
 } // namespace
 
 QString windowsToolPath(const QString& executable, const WindowsFolders& folders)
 {
-    const KnownTool& tool = knownTool(executable);
-    const QString& folder = tool.folder == WindowsFolder::system ? folders.system : folders.windows;
-    if (folder.isEmpty()) {
-        // Never a path relative to the current drive.
-        throw ProcessStartError("the Windows folder of " + executable.toStdString() + " is unknown");
+    const std::optional<std::u16string> path = win32::windowsToolPath(
+        knownToolName(executable), win32::WindowsFolders { folders.system.toStdU16String(), folders.windows.toStdU16String() });
+    if (!path) {
+        throwFolderUnknown(executable);
     }
-    return folder + QLatin1Char('\\') + QLatin1String(tool.relativePath);
+    return fromUtf16(*path);
 }
 
 const QStringList& powerShellArguments()
@@ -98,20 +60,7 @@ const QStringList& powerShellArguments()
 
 PowerShellHost defaultPowerShellHost()
 {
-#ifdef Q_OS_WIN
-    return PowerShellHost { windowsToolPath(QStringLiteral("powershell"), thisMachinesFolders()), powerShellArguments(), {} };
-#else
-    return PowerShellHost { simulatedHostPath(), powerShellArguments(), {} };
-#endif
-}
-
-QString simulatedHostPath()
-{
-    const QString fromEnvironment = qEnvironmentVariable("BRENVIK_SIMHOST");
-    if (!fromEnvironment.isEmpty()) {
-        return fromEnvironment;
-    }
-    return QCoreApplication::applicationDirPath() + QStringLiteral("/brenvik-simhost");
+    return PowerShellHost { fromUtf16(win32::powerShellProgram()), powerShellArguments(), {} };
 }
 
 ToolCommand systemToolCommand(const QString& executable, const QStringList& arguments)
@@ -119,12 +68,15 @@ ToolCommand systemToolCommand(const QString& executable, const QStringList& argu
     if (QDir::isAbsolutePath(executable)) {
         return ToolCommand { executable, arguments };
     }
-#ifdef Q_OS_WIN
-    return ToolCommand { windowsToolPath(executable, thisMachinesFolders()), arguments };
-#else
-    const KnownTool& tool = knownTool(executable);
-    return ToolCommand { simulatedHostPath(), QStringList { QStringLiteral("tool"), QLatin1String(tool.name) } + arguments };
-#endif
+    const std::optional<win32::ToolStart> start = win32::systemToolStart(knownToolName(executable));
+    if (!start) {
+        throwFolderUnknown(executable);
+    }
+    QStringList all;
+    for (const std::u16string& argument : start->leadingArguments) {
+        all.append(fromUtf16(argument));
+    }
+    return ToolCommand { fromUtf16(start->program), all + arguments };
 }
 
 } // namespace brenvik

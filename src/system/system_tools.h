@@ -23,10 +23,6 @@ struct PowerShellHost {
 const QStringList& powerShellArguments();
 PowerShellHost defaultPowerShellHost();
 
-// Where the simulated host lives: beside the executable, unless the
-// environment variable BRENVIK_SIMHOST names it (test programs live elsewhere).
-QString simulatedHostPath();
-
 // A program to start: its path and arguments.
 struct ToolCommand {
     QString program;

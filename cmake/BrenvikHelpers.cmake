@@ -33,6 +33,62 @@ function(brenvik_add_gtest target)
                    ENVIRONMENT "QT_QPA_PLATFORM=offscreen;BRENVIK_SOURCE_DIR=${CMAKE_SOURCE_DIR};BRENVIK_BIN_DIR=${CMAKE_BINARY_DIR}/bin")
 endfunction()
 
+# The services libraries in layer order, lowest first. hwtest's services (the
+# hands-on results, the stress runner, the RAM test) sit below scan: the quick
+# scan reads their tally, they never read the scan. The program's assembly,
+# brenvik_app, stands above every layer and no library links it.
+set(BRENVIK_LAYERS base data system ui_kit hwtest scan history network cleanup programs rescue)
+
+# Stops the configuration when `library` (brenvik_<folder>, or brenvik_<folder>_ui
+# for a pages library) declares a link that runs upward: a services library links
+# only services libraries below it; a pages library links any services library
+# and the pages libraries of ui_kit and of lower folders. Services never link Qt
+# Widgets. Libraries outside the table (Qt, the Win32 layer, SQLite) are free.
+function(brenvik_check_layers library)
+    # Lines that start with a space are printed as they are, unwrapped.
+    string(REPLACE ";" ", " layers "${BRENVIK_LAYERS}")
+    set(rule "\n Layers, lowest first: ${layers}.\nA services library links only services libraries below it; a pages library links any services library and the pages libraries of ui_kit and of lower folders; nothing links brenvik_app.")
+    if(library MATCHES "^brenvik_(.+)_ui$")
+        set(pages TRUE)
+        set(folder ${CMAKE_MATCH_1})
+    elseif(library MATCHES "^brenvik_(.+)$")
+        set(pages FALSE)
+        set(folder ${CMAKE_MATCH_1})
+    endif()
+    list(FIND BRENVIK_LAYERS "${folder}" own)
+    if(own EQUAL -1)
+        message(FATAL_ERROR " Layer check: ${library} has no place in the layer table.${rule}")
+    endif()
+    foreach(dependency ${ARGN})
+        if(dependency STREQUAL "brenvik_app")
+            message(FATAL_ERROR " Layer check: ${library} links brenvik_app, the program's assembly.${rule}")
+        endif()
+        if(NOT pages AND dependency STREQUAL "Qt6::Widgets")
+            message(FATAL_ERROR " Layer check: ${library} is a services library and links Qt6::Widgets.${rule}")
+        endif()
+        set(other -1)
+        if(dependency MATCHES "^brenvik_(.+)_ui$")
+            list(FIND BRENVIK_LAYERS "${CMAKE_MATCH_1}" other)
+            set(other_pages TRUE)
+        elseif(dependency MATCHES "^brenvik_(.+)$")
+            list(FIND BRENVIK_LAYERS "${CMAKE_MATCH_1}" other)
+            set(other_pages FALSE)
+        endif()
+        if(other EQUAL -1)
+            continue()
+        endif()
+        if(NOT pages AND other_pages)
+            message(FATAL_ERROR " Layer check: ${library} is a services library and links the pages library ${dependency}.${rule}")
+        endif()
+        if(NOT pages AND NOT other LESS own)
+            message(FATAL_ERROR " Layer check: ${library} links ${dependency}, which does not stand below it.${rule}")
+        endif()
+        if(pages AND other_pages AND NOT dependency STREQUAL "brenvik_ui_kit_ui" AND NOT other LESS own)
+            message(FATAL_ERROR " Layer check: ${library} links the pages library ${dependency}, which does not stand below it.${rule}")
+        endif()
+    endforeach()
+endfunction()
+
 # A subsystem folder builds two static libraries: the folder itself (services,
 # records, parsers, view models; never Qt Widgets) and its ui/ folder (pages
 # and screen parts). Files ending in _test.cpp are tests of the library beside
@@ -40,6 +96,10 @@ endfunction()
 function(brenvik_subsystem name)
     cmake_parse_arguments(ARG "" "" "DEPS;UI_DEPS;TEST_LIBS" ${ARGN})
     set(core brenvik_${name})
+    brenvik_check_layers(${core} ${ARG_DEPS})
+    if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/ui)
+        brenvik_check_layers(brenvik_${name}_ui ${ARG_UI_DEPS})
+    endif()
     file(GLOB core_all CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h)
     file(GLOB core_tests CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/*_test.cpp
                                            ${CMAKE_CURRENT_SOURCE_DIR}/*_test_support.h

@@ -1,33 +1,33 @@
-// Renders every route of the program offscreen, in Arabic and English and in
-// the light and the dark theme, to PNG files in the folder given as the first
-// argument, so every screen can be looked at without clicking through it.
-// Besides the routes it renders a page taller than the window once more at its
-// whole height, the shell with the collapsed rail (1199 px wide) and the help
-// sheet of every topic, and the screen parts that no route shows in every
-// state they can take: the sensor-driver card and the system tools card with
-// their dialogs. The dashboard and the device pages are rendered once
-// more for every machine profile of the simulated host, after a real scan of it.
+// Renders the program's screens offscreen to PNG files, in Arabic and English
+// and in the light and the dark theme, so every screen can be looked at
+// without clicking through it: every route (a page taller than the window once
+// more at its whole height), then the scenes each folder registers (states and
+// screen parts no route shows by itself), some of them once more for every
+// machine profile of the simulated host after a real scan of it.
+//
+//   brenvik-gallery OUTPUT_FOLDER [--scenes PATTERN[,PATTERN...]] [--machines NAME[,NAME...]]
+//
+// A pattern is a wildcard matched against whole scene names: a route's scene is
+// named like its picture ("settings", "details-battery"), a registered scene by
+// its folder ("sensor-card", "help-dashboard", "dashboard").
 
+#include "app/app_gallery.h"
+#include "app/root_app.h"
+#include "app/startup.h"
 #include "base/app_localizations.h"
 #include "base/app_router.h"
 #include "base/route_table.h"
 #include "base/theme_mode.h"
-#include "app/root_app.h"
-#include "app/startup.h"
 #include "scan/quick_scan_notifier.h"
-#include "system/sensor_driver.h"
-#include "system/ui/question_dialog.h"
-#include "system/ui/sensor_driver_card.h"
-#include "system/ui/system_tools_card.h"
-#include "ui_kit/help_topic.h"
 #include "ui_kit/ui/app_fonts.h"
-#include "ui_kit/ui/help_sheet.h"
 #include "ui_kit/ui/page_column.h"
 #include "ui_kit/ui/screen_text.h"
 
 #include <QApplication>
+#include <QDialog>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTextStream>
 #include <QVBoxLayout>
@@ -40,8 +40,7 @@ using namespace brenvik;
 
 namespace {
 
-// Lets pages finish what they start right after being shown.
-void settle()
+void settleEvents()
 {
     QElapsedTimer timer;
     timer.start();
@@ -76,32 +75,6 @@ int hiddenHeightOf(const QWidget* page)
     return hidden;
 }
 
-bool save(const QPixmap& picture, const QDir& folder, const QString& name)
-{
-    const QString path = folder.filePath(name + QStringLiteral(".png"));
-    if (!picture.save(path)) {
-        std::fprintf(stderr, "could not write %s\n", qPrintable(path));
-        return false;
-    }
-    return true;
-}
-
-// Saves the window as `name`, and a page taller than the window once more whole.
-bool saveShown(RootApp& root, const QDir& folder, const QString& name, const QString& suffix, int& written)
-{
-    bool ok = save(root.grab(), folder, name + suffix);
-    ++written;
-    if (const int below = hiddenHeightOf(root.currentPage()); below > 0) {
-        root.resize(1280, 820 + below);
-        settle();
-        ok &= save(root.grab(), folder, name + QStringLiteral("-whole") + suffix);
-        ++written;
-        root.resize(1280, 820);
-        settle();
-    }
-    return ok;
-}
-
 // Lets the scan the dashboard started on the simulated machine finish.
 void awaitScan(AppContainer& container)
 {
@@ -111,120 +84,174 @@ void awaitScan(AppContainer& container)
     while (scan.state().isLoading() && timer.elapsed() < 60000) {
         QApplication::processEvents(QEventLoop::AllEvents, 50);
     }
-    settle();
+    settleEvents();
 }
+
+// The program's window in one language and theme, on a state container of its
+// own, once the scan the dashboard starts has finished; pictures are saved into
+// `folder` with `suffix` after their names.
+class Window final : public GalleryFrame {
+public:
+    Window(const QString& language, ThemeMode mode, const QDir& folder, QString suffix)
+        : m_folder(folder)
+        , m_suffix(std::move(suffix))
+    {
+        applyLocale(language);
+        m_container = makeAppContainer(language);
+        ThemeModeNotifier& theme = m_container->read(themeModeHolder);
+        settleEvents();
+        if (theme.mode() != mode) {
+            theme.toggle();
+        }
+        m_root = std::make_unique<RootApp>(*m_container, m_router, appPages());
+        m_root->resize(1280, 820);
+        // Away from the pointer's resting place, so nothing shows as hovered.
+        m_root->move(200, 200);
+        m_root->show();
+        settleEvents();
+        awaitScan(*m_container);
+    }
+
+    AppContainer& container() override { return *m_container; }
+    AppRouter& router() override { return m_router; }
+    QWidget& window() override { return *m_root; }
+    void settle() override { settleEvents(); }
+
+    // Back to "/" in the window's own size, as every scene starts.
+    void reset()
+    {
+        m_router.go(QStringLiteral("/"));
+        m_root->resize(1280, 820);
+        settleEvents();
+    }
+
+    void saveWindow(const QString& name) override
+    {
+        save(m_root->grab(), name + m_tail);
+        if (const int below = hiddenHeightOf(m_root->currentPage()); below > 0) {
+            m_root->resize(1280, 820 + below);
+            settleEvents();
+            save(m_root->grab(), name + m_tail + QStringLiteral("-whole"));
+            m_root->resize(1280, 820);
+            settleEvents();
+        }
+    }
+
+    void saveWidget(QWidget& widget, const QString& name) override { save(widget.grab(), name + m_tail); }
+
+    void savePart(QWidget* part, const QString& name) override
+    {
+        QFrame host;
+        setSurface(&host, Surface::page);
+        host.setFixedWidth(680);
+        auto* column = new QVBoxLayout(&host);
+        column->setContentsMargins(24, 24, 24, 24);
+        column->addWidget(part);
+        host.move(200, 200);
+        host.show();
+        settleEvents();
+        // Wrapped text needs the height for this width, not the widest line's.
+        QLayout* layout = host.layout();
+        host.setFixedHeight(layout->hasHeightForWidth() ? layout->totalHeightForWidth(host.width()) : host.sizeHint().height());
+        settleEvents();
+        save(host.grab(), name + m_tail);
+    }
+
+    void saveDialog(QDialog* dialog, const QString& name) override
+    {
+        dialog->show();
+        settleEvents();
+        save(dialog->grab(), name + m_tail);
+        delete dialog;
+    }
+
+    // Put after every picture's name, before "-whole": the machine's name.
+    void setNameTail(const QString& tail) { m_tail = tail; }
+    int written() const { return m_written; }
+    bool ok() const { return m_ok; }
+
+private:
+    void save(const QPixmap& picture, const QString& name)
+    {
+        const QString path = m_folder.filePath(name + m_suffix + QStringLiteral(".png"));
+        ++m_written;
+        if (!picture.save(path)) {
+            std::fprintf(stderr, "could not write %s\n", qPrintable(path));
+            m_ok = false;
+        }
+    }
+
+    QDir m_folder;
+    QString m_suffix;
+    QString m_tail;
+    std::unique_ptr<AppContainer> m_container;
+    AppRouter m_router;
+    std::unique_ptr<RootApp> m_root;
+    int m_written = 0;
+    bool m_ok = true;
+};
 
 QString suffixOf(const QString& language, ThemeMode mode)
 {
     return QLatin1Char('_') + language + (mode == ThemeMode::dark ? QStringLiteral("_dark") : QStringLiteral("_light"));
 }
 
-// The program's window in one language and theme, on a state container of its
-// own, once the scan the dashboard starts has finished.
-struct Window {
-    std::unique_ptr<AppContainer> container;
-    AppRouter router;
-    std::unique_ptr<RootApp> root;
+// Every route becomes a scene of the frame's own, named like its picture.
+std::vector<GalleryScene> routeScenes()
+{
+    std::vector<GalleryScene> scenes;
+    for (const RouteDef& route : appRoutes()) {
+        const QString name = fileNameOf(route);
+        scenes.push_back(GalleryScene { name, GalleryScene::Run::perWindow, [route, name](GalleryFrame& frame) {
+                                           if (route.isBranch()) {
+                                               frame.router().go(locationOf(route));
+                                           } else {
+                                               frame.router().push(locationOf(route));
+                                           }
+                                           frame.settle();
+                                           frame.saveWindow(name);
+                                       } });
+    }
+    return scenes;
+}
+
+struct Options {
+    QString output;
+    QList<QRegularExpression> patterns;
+    QStringList machines;
 };
 
-std::unique_ptr<Window> openWindow(const QString& language, ThemeMode mode)
+std::optional<Options> parseOptions(const QStringList& arguments)
 {
-    applyLocale(language);
-    auto window = std::make_unique<Window>();
-    window->container = makeAppContainer(language);
-    ThemeModeNotifier& theme = window->container->read(themeModeHolder);
-    settle();
-    if (theme.mode() != mode) {
-        theme.toggle();
+    Options options;
+    for (qsizetype i = 1; i < arguments.size(); ++i) {
+        const QString& argument = arguments[i];
+        if ((argument == QLatin1String("--scenes") || argument == QLatin1String("--machines")) && i + 1 < arguments.size()) {
+            const QStringList values = arguments[++i].split(QLatin1Char(','), Qt::SkipEmptyParts);
+            if (argument == QLatin1String("--machines")) {
+                options.machines += values;
+                continue;
+            }
+            for (const QString& pattern : values) {
+                options.patterns.append(QRegularExpression(QRegularExpression::wildcardToRegularExpression(pattern)));
+            }
+        } else if (options.output.isEmpty() && !argument.startsWith(QLatin1String("--"))) {
+            options.output = argument;
+        } else {
+            return std::nullopt;
+        }
     }
-    window->root = std::make_unique<RootApp>(*window->container, window->router, appPages());
-    window->root->resize(1280, 820);
-    // Away from the pointer's resting place, so nothing shows as hovered.
-    window->root->move(200, 200);
-    window->root->show();
-    settle();
-    awaitScan(*window->container);
-    return window;
+    if (options.output.isEmpty()) {
+        return std::nullopt;
+    }
+    return options;
 }
 
-const QStringList kScanRoutes = {
-    QStringLiteral("/details/system"), QStringLiteral("/details/cpu"),     QStringLiteral("/details/memory"),
-    QStringLiteral("/details/storage"), QStringLiteral("/details/battery"), QStringLiteral("/details/display"),
-};
-
-// A screen part alone on a piece of page, as wide as a page column.
-bool savePart(QWidget* part, const QDir& folder, const QString& name)
+bool matches(const Options& options, const QString& name)
 {
-    QFrame host;
-    setSurface(&host, Surface::page);
-    host.setFixedWidth(680);
-    auto* column = new QVBoxLayout(&host);
-    column->setContentsMargins(24, 24, 24, 24);
-    column->addWidget(part);
-    host.move(200, 200);
-    host.show();
-    settle();
-    // Wrapped text needs the height for this width, not the widest line's.
-    QLayout* layout = host.layout();
-    host.setFixedHeight(layout->hasHeightForWidth() ? layout->totalHeightForWidth(host.width()) : host.sizeHint().height());
-    settle();
-    return save(host.grab(), folder, name);
-}
-
-bool saveDialog(QDialog* dialog, const QDir& folder, const QString& name)
-{
-    dialog->show();
-    settle();
-    const bool saved = save(dialog->grab(), folder, name);
-    delete dialog;
-    return saved;
-}
-
-// The sensor-driver card in its faces: the driver this program installed
-// (failing to read), another program's driver without administrator rights,
-// and the offer to install it, idle without rights and busy with them.
-int saveSystemParts(AppContainer& container, QWidget& window, const QDir& folder, const QString& suffix, bool& ok)
-{
-    SensorDriverState ours;
-    ours.cpuSupported = true;
-    ours.setupPresent = true;
-    ours.elevated = true;
-    ours.status = PawnIoStatus { true, true };
-    ours.siliconStatus = SiliconTempStatus::driverMissing;
-    SensorDriverState theirs = ours;
-    theirs.elevated = false;
-    theirs.status = PawnIoStatus { true, false };
-    theirs.siliconStatus = SiliconTempStatus::accessDenied;
-    SensorDriverState offer = ours;
-    offer.elevated = false;
-    offer.status = PawnIoStatus { false, false };
-    SensorDriverState installing = offer;
-    installing.elevated = true;
-    installing.busy = CpuTempDriverBusy::installing;
-    const std::pair<const char*, SensorDriverState> faces[] = {
-        { "sensor-card-installed-by-brenvik", ours },
-        { "sensor-card-not-reading", theirs },
-        { "sensor-card-offer-install", offer },
-        { "sensor-card-installing", installing },
-    };
-    int written = 0;
-    for (const auto& [name, state] : faces) {
-        SensorDriverNotifier notifier(cpuTempNativeOf(container), container.read(dellFanNativeHolder),
-                                      container.read(pawnIoActionsHolder), state);
-        ok &= savePart(new SensorDriverCard(notifier, true, {}), folder, QLatin1String(name) + suffix);
-        ++written;
-    }
-
-    SystemQueryService& service = container.read(systemQueryServiceHolder);
-    for (const QString& firmware : {QStringLiteral("UEFI"), QStringLiteral("BIOS")}) {
-        ok &= savePart(new SystemToolsCard(service, firmware), folder,
-                       QStringLiteral("system-tools-card-") + firmware.toLower() + suffix);
-        ++written;
-    }
-    ok &= saveDialog(firmwareConfirmDialog(&window), folder, QStringLiteral("firmware-confirm-dialog") + suffix);
-    ok &= saveDialog(legacyFirmwareDialog(QStringLiteral("BIOS"), &window), folder,
-                     QStringLiteral("firmware-legacy-dialog") + suffix);
-    return written + 2;
+    return options.patterns.isEmpty()
+        || std::any_of(options.patterns.begin(), options.patterns.end(),
+                       [&](const QRegularExpression& pattern) { return pattern.match(name).hasMatch(); });
 }
 
 } // namespace
@@ -233,13 +260,40 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication application(argc, argv);
-    if (argc < 2) {
-        std::fprintf(stderr, "usage: brenvik-gallery OUTPUT_FOLDER\n");
+    const std::optional<Options> options = parseOptions(QApplication::arguments());
+    if (!options) {
+        std::fprintf(stderr, "usage: brenvik-gallery OUTPUT_FOLDER [--scenes PATTERN[,PATTERN...]] [--machines NAME[,NAME...]]\n");
         return 2;
     }
-    QDir folder(QString::fromLocal8Bit(argv[1]));
+
+    const QStringList allMachines = QDir(QStringLiteral(BRENVIK_SIM_MACHINES_DIR)).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
+    const QStringList machines = options->machines.isEmpty() ? allMachines : options->machines;
+    for (const QString& machine : machines) {
+        if (!allMachines.contains(machine)) {
+            std::fprintf(stderr, "no machine profile named %s\n", qPrintable(machine));
+            return 2;
+        }
+    }
+
+    std::vector<GalleryScene> perWindow;
+    std::vector<GalleryScene> perMachine;
+    GalleryRegistry registry;
+    registerSubsystemGallery(registry);
+    std::vector<GalleryScene> scenes = routeScenes();
+    scenes.insert(scenes.end(), registry.scenes().begin(), registry.scenes().end());
+    for (GalleryScene& scene : scenes) {
+        if (matches(*options, scene.name)) {
+            (scene.run == GalleryScene::Run::perWindow ? perWindow : perMachine).push_back(std::move(scene));
+        }
+    }
+    if (perWindow.empty() && perMachine.empty()) {
+        std::fprintf(stderr, "no scene matches\n");
+        return 1;
+    }
+
+    QDir folder(options->output);
     if (!folder.mkpath(QStringLiteral("."))) {
-        std::fprintf(stderr, "cannot create %s\n", argv[1]);
+        std::fprintf(stderr, "cannot create %s\n", qPrintable(options->output));
         return 1;
     }
     // The gallery never touches the technician's own database or files.
@@ -249,65 +303,34 @@ int main(int argc, char** argv)
 
     int written = 0;
     bool ok = true;
-    for (const QString& language : {QStringLiteral("ar"), QStringLiteral("en")}) {
-        for (const ThemeMode mode : {ThemeMode::light, ThemeMode::dark}) {
-            const QString suffix = suffixOf(language, mode);
-            const std::unique_ptr<Window> window = openWindow(language, mode);
-            AppRouter& router = window->router;
-            RootApp& root = *window->root;
-
-            for (const RouteDef& route : appRoutes()) {
-                router.go(QStringLiteral("/"));
-                if (route.isBranch()) {
-                    router.go(locationOf(route));
-                } else {
-                    router.push(locationOf(route));
+    const auto render = [&](const std::vector<GalleryScene>& chosen, const QString& tail) {
+        for (const QString& language : { QStringLiteral("ar"), QStringLiteral("en") }) {
+            for (const ThemeMode mode : { ThemeMode::light, ThemeMode::dark }) {
+                Window window(language, mode, folder, suffixOf(language, mode));
+                window.setNameTail(tail);
+                for (const GalleryScene& scene : chosen) {
+                    window.reset();
+                    scene.render(window);
                 }
-                settle();
-                ok &= saveShown(root, folder, fileNameOf(route), suffix, written);
-            }
-
-            router.go(QStringLiteral("/"));
-            root.resize(1199, 820);
-            settle();
-            ok &= save(root.grab(), folder, QStringLiteral("shell-collapsed") + suffix);
-            ++written;
-            root.resize(1280, 820);
-            settle();
-
-            for (std::size_t i = 0; i < kHelpTopicNames.size(); ++i) {
-                HelpDialog sheet(static_cast<HelpTopic>(i), &root);
-                sheet.show();
-                settle();
-                ok &= save(sheet.grab(), folder, QStringLiteral("help-") + QLatin1String(kHelpTopicNames[i]) + suffix);
-                ++written;
-            }
-            written += saveSystemParts(*window->container, root, folder, suffix, ok);
-        }
-    }
-    const QByteArray defaultMachine = qgetenv("BRENVIK_SIM_MACHINE");
-    const QStringList machines = QDir(QStringLiteral(BRENVIK_SIM_MACHINES_DIR)).entryList(QDir::Dirs | QDir::NoDotAndDotDot);
-    for (const QString& machine : machines) {
-        qputenv("BRENVIK_SIM_MACHINE", machine.toUtf8());
-        for (const QString& language : {QStringLiteral("ar"), QStringLiteral("en")}) {
-            for (const ThemeMode mode : {ThemeMode::light, ThemeMode::dark}) {
-                const QString suffix = suffixOf(language, mode);
-                const std::unique_ptr<Window> window = openWindow(language, mode);
-                ok &= saveShown(*window->root, folder, QStringLiteral("dashboard-") + machine, suffix, written);
-                for (const QString& location : kScanRoutes) {
-                    window->router.go(QStringLiteral("/"));
-                    window->router.push(location);
-                    settle();
-                    const QString name = QString(location).mid(1).replace(QLatin1Char('/'), QLatin1Char('-')) + QLatin1Char('-') + machine;
-                    ok &= saveShown(*window->root, folder, name, suffix, written);
-                }
+                written += window.written();
+                ok &= window.ok();
             }
         }
+    };
+    if (!perWindow.empty()) {
+        render(perWindow, QString());
     }
-    if (defaultMachine.isNull()) {
-        qunsetenv("BRENVIK_SIM_MACHINE");
-    } else {
-        qputenv("BRENVIK_SIM_MACHINE", defaultMachine);
+    if (!perMachine.empty()) {
+        const QByteArray defaultMachine = qgetenv("BRENVIK_SIM_MACHINE");
+        for (const QString& machine : machines) {
+            qputenv("BRENVIK_SIM_MACHINE", machine.toUtf8());
+            render(perMachine, QLatin1Char('-') + machine);
+        }
+        if (defaultMachine.isNull()) {
+            qunsetenv("BRENVIK_SIM_MACHINE");
+        } else {
+            qputenv("BRENVIK_SIM_MACHINE", defaultMachine);
+        }
     }
 
     QTextStream(stdout) << written << " pictures in " << folder.absolutePath() << Qt::endl;

@@ -1,8 +1,8 @@
 #include "machine_profile.h"
 
+#include "machine_folder.h"
 #include "ps_text.h"
 
-#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <variant>
@@ -29,15 +29,6 @@ std::optional<fs::path> findCaseless(const fs::path& folder, const std::string& 
     return std::nullopt;
 }
 
-Json parseJsonFile(const fs::path& path)
-{
-    const std::optional<std::string> text = readFile(path);
-    if (!text) {
-        throw std::runtime_error("cannot read " + path.string());
-    }
-    return Json::parse(*text);
-}
-
 } // namespace
 
 std::optional<std::string> readFile(const fs::path& path)
@@ -51,17 +42,33 @@ std::optional<std::string> readFile(const fs::path& path)
     return content.str();
 }
 
+Json parseJsonFile(const fs::path& path)
+{
+    const std::optional<std::string> text = readFile(path);
+    if (!text) {
+        throw std::runtime_error("cannot read " + path.string());
+    }
+    try {
+        return Json::parse(*text);
+    } catch (const Json::parse_error& error) {
+        throw std::runtime_error(path.filename().string() + " is not JSON: " + error.what());
+    }
+}
+
 MachineProfile MachineProfile::fromEnvironment()
 {
-    const char* chosen = std::getenv("BRENVIK_SIM_MACHINE");
-    const std::string machine = chosen != nullptr && *chosen != '\0' ? chosen : "healthy-laptop";
+    return inFolder(machineFolder());
+}
+
+MachineProfile MachineProfile::inFolder(fs::path folder)
+{
     MachineProfile profile;
-    profile.m_folder = machine.find('/') != std::string::npos ? fs::path(machine) : fs::path(BRENVIK_SIM_MACHINES_DIR) / machine;
+    profile.m_folder = std::move(folder);
     profile.m_name = profile.m_folder.filename().string();
     return profile;
 }
 
-std::optional<Reply> MachineProfile::reply(const fs::path& key) const
+std::optional<std::variant<Reply, RulesFile>> MachineProfile::reply(const fs::path& key) const
 {
     const fs::path base = m_folder / key;
     if (const auto error = readFile(fs::path(base).concat(".error"))) {
@@ -73,10 +80,13 @@ std::optional<Reply> MachineProfile::reply(const fs::path& key) const
     if (fs::exists(fs::path(base).concat(".json"))) {
         return Reply { false, powerShellJson(parseJsonFile(fs::path(base).concat(".json"))) };
     }
+    if (fs::exists(fs::path(base).concat(".replies.json"))) {
+        return RulesFile { fs::path(base).concat(".replies.json"), key.generic_string() + ".replies.json" };
+    }
     return std::nullopt;
 }
 
-std::optional<std::variant<Json, Reply>> MachineProfile::cimClass(
+std::optional<std::variant<Json, Reply, RulesFile>> MachineProfile::cimClass(
     const std::string& cimNamespace, const std::string& className) const
 {
     fs::path folder = m_folder / "cim";
@@ -97,40 +107,55 @@ std::optional<std::variant<Json, Reply>> MachineProfile::cimClass(
     if (const auto instances = findCaseless(folder, className + ".json")) {
         return parseJsonFile(*instances);
     }
+    if (const auto rules = findCaseless(folder, className + ".replies.json")) {
+        return RulesFile { *rules, fs::relative(*rules, m_folder).generic_string() };
+    }
     return std::nullopt;
 }
 
-std::optional<Reply> MachineProfile::command(const std::string& text) const
+std::optional<RulesFile> MachineProfile::commands() const
 {
     const fs::path path = m_folder / "commands.json";
-    if (!fs::exists(path)) {
-        return std::nullopt;
-    }
-    for (const Json& entry : parseJsonFile(path)) {
-        if (entry.value("command", "") != text) {
-            continue;
-        }
-        if (entry.contains("error")) {
-            return Reply { true, entry["error"].get<std::string>() };
-        }
-        if (entry.contains("json")) {
-            return Reply { false, powerShellJson(entry["json"]) };
-        }
-        return Reply { false, entry.value("output", "") };
-    }
-    return std::nullopt;
+    return fs::exists(path) ? std::optional<RulesFile>(RulesFile { path, "commands.json" }) : std::nullopt;
 }
 
-Json MachineProfile::tool(const std::string& name) const
+std::optional<RulesFile> MachineProfile::tool(const std::string& name) const
 {
     const fs::path path = m_folder / "tools" / (name + ".json");
-    return fs::exists(path) ? parseJsonFile(path) : Json(nullptr);
+    return fs::exists(path) ? std::optional<RulesFile>(RulesFile { path, "tools/" + name + ".json" }) : std::nullopt;
+}
+
+Json MachineProfile::environment() const
+{
+    const fs::path path = m_folder / "windows.json";
+    if (!fs::exists(path)) {
+        return Json::object();
+    }
+    const Json facts = parseJsonFile(path);
+    const auto section = facts.find("environment");
+    return section != facts.end() && section->is_object() ? *section : Json::object();
 }
 
 Reply MachineProfile::noAnswer(const std::string& request) const
 {
     std::string excerpt = request.size() > 200 ? request.substr(0, 200) + "..." : request;
     return Reply { true, "brenvik-simhost: the machine profile '" + m_name + "' has no answer for: " + excerpt };
+}
+
+Reply MachineProfile::faulty(const std::string& file, const std::string& problem) const
+{
+    return Reply { true, "brenvik-simhost: the machine profile '" + m_name + "' cannot answer from " + file + ": " + problem };
+}
+
+std::optional<std::string> environmentVariable(const Json& environment, const std::string& name)
+{
+    const std::string wanted = toLower(name);
+    for (const auto& [key, value] : environment.items()) {
+        if (toLower(key) == wanted && value.is_string()) {
+            return value.get<std::string>();
+        }
+    }
+    return std::nullopt;
 }
 
 std::string powerShellJson(const Json& document)

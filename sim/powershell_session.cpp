@@ -21,6 +21,7 @@ const std::regex kVariable(R"(^\$([A-Za-z_][A-Za-z0-9_]*)$)");
 const std::regex kEncoding(R"(^\[Console\]::(Output|Input)Encoding\s*=\s*\[System\.Text\.Encoding\]::UTF8$)");
 const std::regex kSleep(R"(^Start-Sleep(?:\s+-(Seconds|Milliseconds))?\s+(\d+)$)", std::regex::icase);
 const std::regex kPlainDoubleQuoted(R"raw(^"([^"$`]*)"$)raw");
+const std::regex kEnvironment(R"(^(?:\$env:([A-Za-z0-9_]+)|\$\{env:([^}]+)\})$)", std::regex::icase);
 
 std::string normalizeLineEnds(std::string_view text)
 {
@@ -65,6 +66,28 @@ void writeAll(int fd, std::string_view bytes, std::size_t chunk)
     }
 }
 
+// One parameter line "$Name = 'value'" at `pos`, its value as PowerShell
+// reads the literal (which may span lines); moves `pos` past its line break.
+std::optional<std::pair<std::string, std::string>> readParameterLine(const std::string& text, std::size_t& pos)
+{
+    static const std::regex name(R"(\$([A-Za-z_][A-Za-z0-9_]*)[ \t]*=[ \t]*)");
+    std::smatch match;
+    if (!std::regex_search(text.begin() + static_cast<std::ptrdiff_t>(pos), text.end(), match, name,
+            std::regex_constants::match_continuous)) {
+        return std::nullopt;
+    }
+    std::size_t at = pos + static_cast<std::size_t>(match.length(0));
+    const std::optional<std::string> value = readSingleQuoted(text, at);
+    while (value && at < text.size() && (text[at] == ' ' || text[at] == '\t')) {
+        ++at;
+    }
+    if (!value || at >= text.size() || text[at] != '\n') {
+        return std::nullopt;
+    }
+    pos = at + 1;
+    return std::make_pair(match[1].str(), *value);
+}
+
 bool mentions(const std::string& line, const std::string& text)
 {
     return !text.empty() && line.find(text) != std::string::npos;
@@ -73,7 +96,7 @@ bool mentions(const std::string& line, const std::string& text)
 } // namespace
 
 PowerShellSession::PowerShellSession(MachineProfile profile, fs::path scriptAssets)
-    : m_profile(std::move(profile))
+    : m_run(std::move(profile))
     , m_scriptAssets(std::move(scriptAssets))
 {
 }
@@ -86,6 +109,8 @@ LineResult PowerShellSession::runLine(std::string_view line)
         runStatements(line, m_globals, result.output);
     } catch (const Error& error) {
         result.errors.push_back(error.message);
+    } catch (const Hang&) {
+        result.hang = true;
     }
     result.outputEncodingSwitched = m_outputEncodingSwitched;
     return result;
@@ -120,7 +145,7 @@ void PowerShellSession::runStatement(std::string_view statement, Variables& vari
             ? matchingBrace(rest, catchOpen)
             : std::string_view::npos;
         if (catchClose == std::string_view::npos || !trim(rest.substr(catchClose + 1)).empty()) {
-            throw Error { m_profile.noAnswer(text).text };
+            throw Error { noAnswer(text) };
         }
         try {
             runBlock(statement.substr(open + 1, close - open - 1), variables, out);
@@ -169,6 +194,12 @@ void PowerShellSession::runStatement(std::string_view statement, Variables& vari
         }
         return;
     }
+    if (std::regex_match(text, match, kEnvironment)) {
+        if (const auto value = m_run.environmentVariable(match[1].matched ? match[1] : match[2])) {
+            out.push_back(*value);
+        }
+        return;
+    }
     if (std::regex_match(text, match, kSleep)) {
         const long amount = std::stol(match[2]);
         const bool milliseconds = toLower(match[1].str()) == "milliseconds";
@@ -181,7 +212,7 @@ void PowerShellSession::runStatement(std::string_view statement, Variables& vari
         }
     }
     if (!runWholeCommand(statement, out)) {
-        throw Error { m_profile.noAnswer(text).text };
+        throw Error { noAnswer(text) };
     }
 }
 
@@ -208,7 +239,7 @@ bool PowerShellSession::runWholeCommand(std::string_view command, std::vector<st
     if (handled) {
         return true;
     }
-    if (const auto reply = m_profile.command(std::string(command))) {
+    if (const auto reply = m_run.command(std::string(command))) {
         print(*reply, out);
         return true;
     }
@@ -222,11 +253,9 @@ void PowerShellSession::answerCim(std::string_view command, std::vector<std::str
         return;
     }
     handled = true;
-    const auto stored = m_profile.cimClass(query->cimNamespace, query->className);
+    const auto stored = m_run.cimInstances(*query);
     if (!stored) {
-        throw Error {
-            m_profile.noAnswer("Get-CimInstance -Namespace " + query->cimNamespace + " -ClassName " + query->className).text
-        };
+        throw Error { noAnswer("Get-CimInstance -Namespace " + query->cimNamespace + " -ClassName " + query->className) };
     }
     if (const auto* failure = std::get_if<Reply>(&*stored)) {
         print(*failure, out);
@@ -273,25 +302,16 @@ void PowerShellSession::runScriptFile(const std::string& path, std::vector<std::
 
     // Parameter lines, an empty line, then the script's own text.
     Variables scope = m_globals;
+    Json parameters = Json::object();
     std::size_t pos = 0;
-    for (;;) {
-        const std::size_t end = text.find('\n', pos);
-        if (end == std::string::npos) {
-            break;
-        }
-        std::smatch match;
-        const std::string line = text.substr(pos, end - pos);
-        if (!std::regex_match(line, match, kAssignment) || !wholeLiteral(match[2].str())) {
-            break;
-        }
-        pos = end + 1;
+    while (const auto parameter = readParameterLine(text, pos)) {
+        parameters[parameter->first] = parameter->second;
     }
     if (pos < text.size() && text[pos] == '\n') {
         if (const auto asset = shippedScriptFor(text.substr(pos + 1))) {
-            const fs::path key = fs::path("scripts") / fs::path(*asset).replace_extension();
-            const std::optional<Reply> reply = m_profile.reply(key);
+            const std::optional<Reply> reply = m_run.script(*asset, parameters);
             if (!reply) {
-                throw Error { m_profile.noAnswer("the script " + *asset).text };
+                throw Error { noAnswer("the script " + *asset) };
             }
             print(*reply, out);
             return;
@@ -360,6 +380,11 @@ int runSession(PowerShellSession& session, const SessionOptions& options)
             }
         }
         const LineResult result = session.runLine(line);
+        if (result.hang) {
+            for (;;) {
+                pause();
+            }
+        }
         // Windows PowerShell starts its UTF-8 output with a byte-order mark.
         markPending = markPending || result.outputEncodingSwitched;
         std::string bytes;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "machine_profile.h"
+#include "machine_run.h"
 
 #include <filesystem>
 #include <map>
@@ -30,10 +30,12 @@ struct LineResult {
     std::vector<std::string> errors;
     // The line switched the console's output encoding to UTF-8.
     bool outputEncodingSwitched = false;
+    // A reply of the profile hangs: the line is never answered.
+    bool hang = false;
 };
 
 // Runs what the program writes to Windows PowerShell started with
-// "-Command -": one statement list per line, answered from the machine profile.
+// "-Command -": one statement list per line, answered from the machine run.
 class PowerShellSession {
 public:
     PowerShellSession(MachineProfile profile, std::filesystem::path scriptAssets);
@@ -54,8 +56,9 @@ private:
     void answerCim(std::string_view command, std::vector<std::string>& out, bool& handled);
     void print(const Reply& reply, std::vector<std::string>& out);
     std::optional<std::string> shippedScriptFor(const std::string& text);
+    std::string noAnswer(const std::string& request) const { return m_run.profile().noAnswer(request).text; }
 
-    MachineProfile m_profile;
+    MachineRun m_run;
     std::filesystem::path m_scriptAssets;
     std::map<std::string, std::string> m_assetByText;
     bool m_assetsLoaded = false;

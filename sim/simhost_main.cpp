@@ -5,6 +5,7 @@
 //
 // See sim/README.md.
 #include "machine_profile.h"
+#include "machine_run.h"
 #include "powershell_session.h"
 #include "tool_command.h"
 
@@ -37,7 +38,8 @@ int main(int argc, char** argv)
             std::cerr << "usage: brenvik-simhost tool NAME ARGS...\n";
             return 2;
         }
-        return simhost::runTool(profile, arguments[1], std::vector<std::string>(arguments.begin() + 2, arguments.end()));
+        simhost::MachineRun run(profile);
+        return simhost::runTool(run, arguments[1], std::vector<std::string>(arguments.begin() + 2, arguments.end()));
     }
 
     simhost::SessionOptions options;

@@ -49,19 +49,7 @@ protected:
     }
 
     // Every system tool call so far, one JSON object each.
-    std::vector<Json> toolCalls() const
-    {
-        std::vector<Json> calls;
-        QFile log(toolLog());
-        if (log.open(QIODevice::ReadOnly)) {
-            for (const QByteArray& line : log.readAll().split('\n')) {
-                if (!line.isEmpty()) {
-                    calls.push_back(Json::parse(line.toStdString()));
-                }
-            }
-        }
-        return calls;
-    }
+    std::vector<Json> toolCalls() const { return recordedRequests("tool"); }
 
     // A probe script's reply ("name.json", ".txt" or ".error"), in place of any earlier one.
     void answerProbe(const QString& file, const QByteArray& content) const
@@ -73,14 +61,11 @@ protected:
         writeProfileFile(QStringLiteral("scripts/probes/") + file, content);
     }
 
-    QString toolLog() const { return tempFolder() + QStringLiteral("/tools.jsonl"); }
-
     QStringList leftoverReports() const { return QDir(tempFolder()).entryList({ QStringLiteral("brenvik_battery_*") }); }
 
     void SetUp() override
     {
         testing::SimulatedHostTest::SetUp();
-        qputenv("BRENVIK_SIM_TOOL_LOG", QFile::encodeName(toolLog()));
         m_daemon = std::make_unique<PowerShellDaemon>(host());
         m_query = std::make_unique<SystemQueryService>(*m_daemon, testing::binDir());
         m_service = std::make_unique<QuickScanService>(*m_query, NvmeHealthReader());
@@ -89,7 +74,6 @@ protected:
     void TearDown() override
     {
         await(m_daemon->dispose());
-        qunsetenv("BRENVIK_SIM_TOOL_LOG");
         testing::SimulatedHostTest::TearDown();
     }
 

@@ -80,16 +80,11 @@ TEST_F(ProcessRunnerTest, ReturnsExitCodeAndStandardOutputOnly)
 
 TEST_F(ProcessRunnerTest, ArgumentsArriveUnchanged)
 {
-    const QString log = tempFolder() + QStringLiteral("/tools.log");
-    qputenv("BRENVIK_SIM_TOOL_LOG", QFile::encodeName(log));
     writeProfileFile(QStringLiteral("tools/explorer.json"), R"([{"args": ["*"], "exitCode": 1}])");
     const QString argument = QStringLiteral("/select,C:\\Users\\Ana Mar\u00eda\\\"quoted\" 'x'.txt");
     EXPECT_EQ(await(runProcess(QStringLiteral("explorer.exe"), { argument })).exitCode, 1);
-    qunsetenv("BRENVIK_SIM_TOOL_LOG");
-    QFile file(log);
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    EXPECT_EQ(
-        Json::parse(file.readAll().toStdString()), Json({ { "tool", "explorer" }, { "args", { argument.toStdString() } } }));
+    EXPECT_EQ(recordedRequests(),
+        std::vector<Json> { Json({ { "kind", "tool" }, { "tool", "explorer" }, { "args", { argument.toStdString() } } }) });
 }
 
 TEST_F(ProcessRunnerTest, AProgramStillRunningAtTheLimitIsKilled)

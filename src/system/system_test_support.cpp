@@ -42,12 +42,24 @@ void SimulatedHostTest::SetUp()
 {
     ASSERT_TRUE(m_temp.isValid());
     ASSERT_TRUE(m_profile.isValid());
-    m_savedTemp = qgetenv("TMPDIR");
-    m_savedMachine = qgetenv("BRENVIK_SIM_MACHINE");
-    m_savedSimhost = qgetenv("BRENVIK_SIMHOST");
-    qputenv("TMPDIR", QFile::encodeName(m_temp.path()));
-    qputenv("BRENVIK_SIM_MACHINE", QFile::encodeName(m_profile.path()));
-    qputenv("BRENVIK_SIMHOST", QFile::encodeName(simhost()));
+    ASSERT_TRUE(m_sandbox.isValid());
+    const QList<QPair<const char*, QString>> environment {
+        { "TMPDIR", m_temp.path() },
+        { "BRENVIK_SIM_MACHINE", m_profile.path() },
+        { "BRENVIK_SIMHOST", simhost() },
+        { "BRENVIK_SIM_SANDBOX", m_sandbox.path() },
+        { "BRENVIK_SIM_RECORD", recordFile() },
+        // The state lives in the sandbox.
+        { "BRENVIK_SIM_STATE", QString() },
+    };
+    for (const auto& [name, value] : environment) {
+        m_savedEnvironment.append({ name, qgetenv(name) });
+        if (value.isEmpty()) {
+            qunsetenv(name);
+        } else {
+            qputenv(name, QFile::encodeName(value));
+        }
+    }
     {
         const QMutexLocker lock(&logMutex);
         captured.clear();
@@ -59,9 +71,10 @@ void SimulatedHostTest::TearDown()
 {
     qInstallMessageHandler(previousHandler);
     previousHandler = nullptr;
-    restore("TMPDIR", m_savedTemp);
-    restore("BRENVIK_SIM_MACHINE", m_savedMachine);
-    restore("BRENVIK_SIMHOST", m_savedSimhost);
+    for (const auto& [name, value] : m_savedEnvironment) {
+        restore(name, value);
+    }
+    m_savedEnvironment.clear();
 }
 
 QString SimulatedHostTest::simhost() const
@@ -81,6 +94,30 @@ void SimulatedHostTest::writeProfileFile(const QString& relativePath, const QByt
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
     ASSERT_EQ(file.write(content), content.size());
+}
+
+QString SimulatedHostTest::recordFile() const
+{
+    return m_temp.path() + QStringLiteral("/requests.jsonl");
+}
+
+std::vector<Json> SimulatedHostTest::recordedRequests(const std::string& kind) const
+{
+    std::vector<Json> requests;
+    QFile file(recordFile());
+    if (!file.open(QIODevice::ReadOnly)) {
+        return requests;
+    }
+    for (const QByteArray& line : file.readAll().split('\n')) {
+        if (line.isEmpty()) {
+            continue;
+        }
+        Json request = Json::parse(line.toStdString());
+        if (kind.empty() || request.value("kind", "") == kind) {
+            requests.push_back(std::move(request));
+        }
+    }
+    return requests;
 }
 
 QCoro::Task<void> sleepFor(std::chrono::milliseconds duration)

@@ -1,9 +1,12 @@
 #pragma once
 
+#include "base/json.h"
 #include "system/system_tools.h"
 #include "testing/test_support.h"
 
 #include <QCoro/QCoroTask>
+#include <QList>
+#include <QPair>
 #include <QString>
 #include <QStringList>
 #include <QTemporaryDir>
@@ -13,12 +16,15 @@
 #include <chrono>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace brenvik::testing {
 
 // Tests against the simulated Windows host: each test gets its own temporary
 // folder as the system temporary folder, its own machine profile folder to
-// write fixtures into, and the warnings the PowerShell daemon logs.
+// write fixtures into, its own sandbox for the simulated drives (which also
+// holds the run's state), a record of every request the host answered, and
+// the warnings the PowerShell daemon logs.
 class SimulatedHostTest : public ::testing::Test {
 protected:
     void SetUp() override;
@@ -33,16 +39,24 @@ protected:
     void writeProfileFile(const QString& relativePath, const QByteArray& content) const;
     QString profileFolder() const { return m_profile.path(); }
     QString tempFolder() const { return m_temp.path(); }
+    // BRENVIK_SIM_SANDBOX: the drive folders of windows.json are made here.
+    QString sandboxFolder() const { return m_sandbox.path(); }
+
+    // The requests the host recorded since the test began, oldest first,
+    // each {"kind": "script" | "cim" | "command" | "tool", ...}; only those
+    // of `kind` when one is given.
+    std::vector<Json> recordedRequests(const std::string& kind = {}) const;
 
     // Log lines of the PowerShell daemon since the test began, "level: text".
     static QStringList logs();
 
 private:
+    QString recordFile() const;
+
     QTemporaryDir m_temp;
     QTemporaryDir m_profile;
-    QByteArray m_savedTemp;
-    QByteArray m_savedMachine;
-    QByteArray m_savedSimhost;
+    QTemporaryDir m_sandbox;
+    QList<QPair<const char*, QByteArray>> m_savedEnvironment;
 };
 
 // Lets the event loop run for a while.

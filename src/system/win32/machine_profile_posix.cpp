@@ -1,23 +1,14 @@
 #include "system/win32/machine_profile_posix.h"
 
-#include <cstdlib>
+#include "machine_folder.h"
+
 #include <fstream>
 
 namespace brenvik::win32 {
 
-std::string simulatedMachineFolder()
-{
-    const char* chosen = std::getenv("BRENVIK_SIM_MACHINE");
-    const std::string machine = chosen != nullptr && *chosen != '\0' ? chosen : "healthy-laptop";
-    if (machine.find('/') != std::string::npos) {
-        return machine;
-    }
-    return std::string(BRENVIK_SIM_MACHINES_DIR) + "/" + machine;
-}
-
 nlohmann::json simulatedWindowsFacts()
 {
-    std::ifstream file(simulatedMachineFolder() + "/windows.json");
+    std::ifstream file(simhost::machineFolder() / "windows.json");
     if (!file) {
         return nullptr;
     }

@@ -7,12 +7,8 @@
 
 namespace brenvik::win32 {
 
-// The folder of the simulated Windows machine: BRENVIK_SIM_MACHINE names a
-// profile of sim/machines or is the path of a profile folder; without it, the
-// healthy laptop.
-std::string simulatedMachineFolder();
-
-// The profile's "windows.json": what the Win32 calls answer on that machine.
+// The simulated machine's "windows.json" (the profile BRENVIK_SIM_MACHINE
+// chooses, see sim/README.md): what the Win32 calls answer on that machine.
 // Read on every call, so a test can switch machines; null when the file is
 // missing or not JSON.
 nlohmann::json simulatedWindowsFacts();

@@ -8,9 +8,7 @@ namespace simhost {
 
 namespace fs = std::filesystem;
 
-namespace {
-
-struct Operation {
+struct FileEffects::Operation {
     std::string verb;
     fs::path path;
     fs::path to;
@@ -18,6 +16,10 @@ struct Operation {
     std::optional<fs::path> from;
     int delayMs = 0;
 };
+
+namespace {
+
+using Operation = FileEffects::Operation;
 
 fs::path resolve(const std::string& text, const Sandbox& sandbox)
 {
@@ -67,7 +69,7 @@ void makeParent(const fs::path& path)
     }
 }
 
-void carryOut(const Operation& operation)
+void perform(const Operation& operation)
 {
     std::this_thread::sleep_for(std::chrono::milliseconds(operation.delayMs));
     if (operation.verb == "write") {
@@ -103,15 +105,20 @@ void carryOut(const Operation& operation)
 
 } // namespace
 
-void applyFileEffects(const std::vector<Json>& operations, const Sandbox& sandbox, const fs::path& profileFolder)
+FileEffects::FileEffects(const std::vector<Json>& operations, const Sandbox& sandbox, const fs::path& profileFolder)
 {
-    std::vector<Operation> prepared;
-    prepared.reserve(operations.size());
+    m_operations.reserve(operations.size());
     for (const Json& operation : operations) {
-        prepared.push_back(prepare(operation, sandbox, profileFolder));
+        m_operations.push_back(prepare(operation, sandbox, profileFolder));
     }
-    for (const Operation& operation : prepared) {
-        carryOut(operation);
+}
+
+FileEffects::~FileEffects() = default;
+
+void FileEffects::carryOut() const
+{
+    for (const Operation& operation : m_operations) {
+        perform(operation);
     }
 }
 

@@ -63,9 +63,7 @@ std::optional<Reply> MachineRun::script(const std::string& asset, const Json& pa
     }
     const RulesFile& file = std::get<RulesFile>(*stored);
     try {
-        const Json rules = parseJsonFile(file.path);
-        checkReply(rules, ReplyKind::powerShell);
-        const std::optional<Json> answered = answer(file, rules, "", parameters, ReplyKind::powerShell);
+        const std::optional<Json> answered = answerWholeFile(file, parameters);
         return answered ? std::optional<Reply>(powerShellReply(*answered)) : std::nullopt;
     } catch (const std::exception& error) {
         return m_profile.faulty(file.name, error.what());
@@ -94,9 +92,7 @@ std::optional<std::variant<Json, Reply>> MachineRun::cimInstances(const CimQuery
     }
     const RulesFile& file = std::get<RulesFile>(*stored);
     try {
-        const Json rules = parseJsonFile(file.path);
-        checkReply(rules, ReplyKind::powerShell);
-        const std::optional<Json> answered = answer(file, rules, "", Json::object(), ReplyKind::powerShell);
+        const std::optional<Json> answered = answerWholeFile(file, Json::object());
         if (!answered) {
             return std::nullopt;
         }
@@ -140,7 +136,8 @@ ToolReply MachineRun::tool(const std::string& name, const std::vector<std::strin
     recordRequest({ { "kind", "tool" }, { "tool", name }, { "args", arguments } });
     const std::optional<RulesFile> file = m_profile.tool(name);
     if (!file) {
-        return ToolReply { {}, "brenvik-simhost: the machine profile '" + m_profile.name() + "' has no tool " + name + "\r\n", 1 };
+        return ToolReply { {}, "brenvik-simhost: the machine profile '" + m_profile.name() + "' has no tool " + name + "\r\n",
+            1 };
     }
     try {
         const Json entries = parseJsonFile(file->path);
@@ -179,31 +176,43 @@ std::optional<Json> MachineRun::answer(
 {
     const ReplyContext context { parameters, m_profile.environment(), file.name };
     std::optional<ResolvedReply> resolved;
+    std::optional<FileEffects> files;
     {
         StateTransaction state(stateFile(), m_profile.initialState());
         resolved = resolveReply(node, pointer, context, state);
         if (!resolved) {
             return std::nullopt;
         }
+        if (kind == ReplyKind::tool && resolved->answer.contains("writeFile")) {
+            // The older form of a "write" operation: a profile file copied to the path one argument names.
+            const Json& write = resolved->answer["writeFile"];
+            const std::string argument = "arg" + std::to_string(write["arg"].get<std::size_t>());
+            if (parameters.contains(argument)) {
+                resolved->files.push_back({ { "write", parameters[argument] }, { "from", write["from"] } });
+            }
+            resolved->answer.erase("writeFile");
+        }
+        if (!resolved->files.empty()) {
+            files.emplace(resolved->files, sandbox(), m_profile.folder());
+        }
+        // Only a request whose rules and paths hold changes the state.
         state.commit();
     }
-    if (kind == ReplyKind::tool && resolved->answer.contains("writeFile")) {
-        // The older form of a "write" operation: a profile file copied to the path one argument names.
-        const Json& write = resolved->answer["writeFile"];
-        const std::string argument = "arg" + std::to_string(write["arg"].get<std::size_t>());
-        if (parameters.contains(argument)) {
-            resolved->files.push_back({ { "write", parameters[argument] }, { "from", write["from"] } });
-        }
-        resolved->answer.erase("writeFile");
-    }
     std::this_thread::sleep_for(std::chrono::milliseconds(resolved->delayMs));
-    if (!resolved->files.empty()) {
-        applyFileEffects(resolved->files, sandbox(), m_profile.folder());
+    if (files) {
+        files->carryOut();
     }
     if (resolved->hang) {
         throw Hang {};
     }
     return resolved->answer;
+}
+
+std::optional<Json> MachineRun::answerWholeFile(const RulesFile& file, const Json& parameters)
+{
+    const Json rules = parseJsonFile(file.path);
+    checkReply(rules, ReplyKind::powerShell);
+    return answer(file, rules, "", parameters, ReplyKind::powerShell);
 }
 
 const Sandbox& MachineRun::sandbox()

@@ -53,6 +53,8 @@ private:
     // before answering. None when no case matched; throws Hang.
     std::optional<Json> answer(
         const RulesFile& file, const Json& node, const std::string& pointer, const Json& parameters, ReplyKind kind);
+    // The same for a file that is one reply (a script's or a CIM class's).
+    std::optional<Json> answerWholeFile(const RulesFile& file, const Json& parameters);
     const Sandbox& sandbox();
     std::filesystem::path stateFile();
 

@@ -72,8 +72,8 @@ std::optional<std::pair<std::string, std::string>> readParameterLine(const std::
 {
     static const std::regex name(R"(\$([A-Za-z_][A-Za-z0-9_]*)[ \t]*=[ \t]*)");
     std::smatch match;
-    if (!std::regex_search(text.begin() + static_cast<std::ptrdiff_t>(pos), text.end(), match, name,
-            std::regex_constants::match_continuous)) {
+    if (!std::regex_search(
+            text.begin() + static_cast<std::ptrdiff_t>(pos), text.end(), match, name, std::regex_constants::match_continuous)) {
         return std::nullopt;
     }
     std::size_t at = pos + static_cast<std::size_t>(match.length(0));

@@ -1,12 +1,16 @@
 #include "system/probe_errors.h"
 #include "system/system_query_service.h"
 #include "system/system_test_support.h"
+#include "system/win32/drives.h"
+#include "system/win32/environment_variables.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <stdexcept>
 
 namespace brenvik {
@@ -292,6 +296,121 @@ TEST_F(SystemQueryServiceTest, AScriptAssetIsReadOnce)
     changed.write("'[2]'\n");
     changed.close();
     EXPECT_EQ(await(service.runScript(QStringLiteral("assets/scripts/probes/echo.ps1"), parameters)), Json::parse("[1]"));
+}
+
+// The simulated host's reply rules, state, record and sandbox, as the program meets them.
+class SimulatedMachineTest : public SystemQueryServiceTest {
+protected:
+    void SetUp() override
+    {
+        SystemQueryServiceTest::SetUp();
+        m_root = writeAssets({
+            { QStringLiteral("assets/scripts/probes/brightness.ps1"), "# brightness\n" },
+            { QStringLiteral("assets/scripts/actions/set_brightness.ps1"), "# set brightness\n" },
+            { QStringLiteral("assets/scripts/probes/wifi_key.ps1"), "# wifi key\n" },
+            { QStringLiteral("assets/scripts/actions/export_wifi.ps1"), "# export wifi\n" },
+        });
+        writeProfileFile(QStringLiteral("windows.json"), R"json({
+            "environment": {"TEMP": "C:\\Users\\Omar\\AppData\\Local\\Temp"},
+            "drives": {"C:": {"folder": "C", "fileSystem": "NTFS"},
+                       "E:": {"folder": "E", "fileSystem": "FAT32", "type": "removable", "removable": true}}})json");
+    }
+
+    PowerShellHost machineHost() const { return hostWithAssets(m_root); }
+    QString m_root;
+};
+
+TEST_F(SimulatedMachineTest, ParametersChooseTheReplyAndReachTheRecordAsTheyWereGiven)
+{
+    writeProfileFile(QStringLiteral("scripts/probes/wifi_key.replies.json"), R"({"cases": [
+        {"when": {"ProfileName": "\u0627\u0644\u0628\u064a\u062a \u2018Home\u2019 O'Brien"}, "json": {"key": "s3cret"}},
+        {"when": {"ProfileName": "*"}, "json": {"key": null}}]})");
+    PowerShellDaemon daemon(machineHost());
+    SystemQueryService service(daemon, m_root);
+    const QString asset = QStringLiteral("assets/scripts/probes/wifi_key.ps1");
+    const QString name = QStringLiteral("\u0627\u0644\u0628\u064a\u062a \u2018Home\u2019 O'Brien");
+    EXPECT_EQ(await(service.runScript(asset, { { QStringLiteral("ProfileName"), name } })), Json::parse(R"({"key": "s3cret"})"));
+    EXPECT_EQ(await(service.runScript(asset, { { QStringLiteral("ProfileName"), QStringLiteral("Office") } })),
+        Json::parse(R"({"key": null})"));
+    // The prelude puts a line break as a space.
+    await(service.runScript(asset, { { QStringLiteral("ProfileName"), QStringLiteral("two\r\nlines") } }));
+
+    const std::vector<Json> scripts = recordedRequests("script");
+    ASSERT_EQ(scripts.size(), 3u);
+    EXPECT_EQ(scripts[0],
+        Json({ { "kind", "script" }, { "script", asset.toStdString() },
+            { "parameters", { { "ProfileName", name.toStdString() } } } }));
+    EXPECT_EQ(scripts[2]["parameters"], Json({ { "ProfileName", "two lines" } }));
+}
+
+TEST_F(SimulatedMachineTest, AValueOneScriptSetsIsReadByTheNextAndASequenceOutlivesTheProcess)
+{
+    writeProfileFile(QStringLiteral("state.json"), R"({"brightness": 70})");
+    writeProfileFile(QStringLiteral("scripts/actions/set_brightness.replies.json"),
+        R"({"set": {"brightness": "{{Level}}"}, "json": {"ok": true}})");
+    writeProfileFile(QStringLiteral("scripts/probes/brightness.replies.json"), R"({"json": {"level": "{{state:brightness}}"}})");
+    writeProfileFile(QStringLiteral("cim/root/cimv2/Win32_PnPEntity.replies.json"), R"({"sequence": [
+        {"json": [{"Name": "Hub"}]}, {"json": [{"Name": "Hub"}, {"Name": "USB stick"}]}]})");
+    PowerShellDaemon daemon(machineHost());
+    SystemQueryService service(daemon, m_root);
+    const QString read = QStringLiteral("assets/scripts/probes/brightness.ps1");
+    EXPECT_EQ(await(service.runScript(read)), Json::parse(R"({"level": 70})"));
+    EXPECT_EQ(await(service.runScript(QStringLiteral("assets/scripts/actions/set_brightness.ps1"),
+                  { { QStringLiteral("Level"), QStringLiteral("35") } })),
+        Json::parse(R"({"ok": true})"));
+    EXPECT_EQ(await(service.runScript(read)), Json::parse(R"({"level": "35"})"));
+
+    const QStringList name { QStringLiteral("Name") };
+    EXPECT_EQ(await(service.queryCim(QStringLiteral("Win32_PnPEntity"), name)).size(), 1u);
+    // A new PowerShell process: the run's state is in the sandbox, not in the process.
+    await(daemon.dispose());
+    EXPECT_EQ(await(service.queryCim(QStringLiteral("Win32_PnPEntity"), name)).size(), 2u);
+    EXPECT_EQ(await(service.queryCim(QStringLiteral("Win32_PnPEntity"), name)).size(), 2u);
+    EXPECT_EQ(await(service.runScript(read)), Json::parse(R"({"level": "35"})"));
+}
+
+TEST_F(SimulatedMachineTest, OneHangingScriptOutlivesItsTimeOutWhileTheNextCommandQueuesBehindIt)
+{
+    writeProfileFile(QStringLiteral("scripts/probes/brightness.replies.json"), R"({"sequence": [
+        {"hang": true}, {"delayMs": 300, "json": {"level": 50}}]})");
+    PowerShellDaemon daemon(machineHost());
+    SystemQueryService service(daemon, m_root);
+    EXPECT_EQ(await(daemon.run(QStringLiteral("'warm'"))), QStringLiteral("warm"));
+    const QString read = QStringLiteral("assets/scripts/probes/brightness.ps1");
+    EXPECT_EQ(awaitFailure<ProbeTimeoutException>(service.runScript(read, {}, 300ms)), "PowerShell command c2 timed out");
+    EXPECT_EQ(awaitFailure<DaemonNotRunningException>(service.runJson(QStringLiteral("'queued'"), false, 10s)),
+        "PowerShell daemon stopped: command c2 never answered");
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_EQ(await(service.runScript(read, {}, 10s)), Json::parse(R"({"level": 50})"));
+    EXPECT_GE(clock.elapsed(), 300);
+}
+
+TEST_F(SimulatedMachineTest, FilesAScriptWritesAreFilesOfTheProgramsFileLayer)
+{
+    writeProfileFile(QStringLiteral("wifi-home.xml"), "<WLANProfile>Home</WLANProfile>");
+    writeProfileFile(QStringLiteral("scripts/actions/export_wifi.replies.json"), R"({"files": [
+        {"write": "{{Folder}}\\Wi-Fi-Home.xml", "from": "wifi-home.xml"},
+        {"write": "{{env:TEMP}}\\export.log", "text": "exported to {{Folder}}"}], "json": {"count": 1}})");
+    PowerShellDaemon daemon(machineHost());
+    SystemQueryService service(daemon, m_root);
+    EXPECT_EQ(await(service.runScript(QStringLiteral("assets/scripts/actions/export_wifi.ps1"),
+                  { { QStringLiteral("Folder"), QStringLiteral("E:\\Rescue\\wifi") } })),
+        Json::parse(R"({"count": 1})"));
+
+    const std::optional<std::filesystem::path> exported = win32::fileSystemPath(u"E:\\Rescue\\wifi\\Wi-Fi-Home.xml");
+    ASSERT_TRUE(exported.has_value());
+    QFile file(QString::fromStdString(exported->string()));
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), QByteArray("<WLANProfile>Home</WLANProfile>"));
+    EXPECT_TRUE(QString::fromStdString(exported->string()).startsWith(sandboxFolder()));
+
+    const std::u16string temp = win32::environmentVariable(u"TEMP").value();
+    const std::optional<std::filesystem::path> log = win32::fileSystemPath(temp + u"\\export.log");
+    ASSERT_TRUE(log.has_value());
+    QFile logFile(QString::fromStdString(log->string()));
+    ASSERT_TRUE(logFile.open(QIODevice::ReadOnly));
+    EXPECT_EQ(logFile.readAll(), QByteArray("exported to E:\\Rescue\\wifi"));
 }
 
 } // namespace

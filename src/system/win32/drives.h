@@ -10,7 +10,15 @@
 namespace brenvik::win32 {
 
 // GetDriveTypeW's answer.
-enum class DriveType : std::uint8_t { unknown = 0, noRootDirectory = 1, removable = 2, fixed = 3, remote = 4, cdrom = 5, ramdisk = 6 };
+enum class DriveType : std::uint8_t {
+    unknown = 0,
+    noRootDirectory = 1,
+    removable = 2,
+    fixed = 3,
+    remote = 4,
+    cdrom = 5,
+    ramdisk = 6
+};
 
 // One drive letter of the machine.
 struct LogicalDrive {

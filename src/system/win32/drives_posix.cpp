@@ -1,8 +1,7 @@
-#include "system/win32/drives.h"
-#include "system/win32/machine_profile_posix.h"
-
 #include "machine_folder.h"
 #include "sandbox.h"
+#include "system/win32/drives.h"
+#include "system/win32/machine_profile_posix.h"
 
 #include <algorithm>
 #include <map>

@@ -36,7 +36,8 @@ TEST(SimulatedDrives, ComeFromTheMachineProfile)
     };
     EXPECT_EQ(logicalDrives(), desktop);
     setenv("BRENVIK_SIM_MACHINE", "healthy-laptop", 1);
-    const std::vector<LogicalDrive> laptop { { u'C', DriveType::fixed, u"NTFS", u"Windows", 510770802688ULL, 312456601600ULL, false } };
+    const std::vector<LogicalDrive> laptop { { u'C', DriveType::fixed, u"NTFS", u"Windows", 510770802688ULL, 312456601600ULL,
+        false } };
     EXPECT_EQ(logicalDrives(), laptop);
     setenv("BRENVIK_SIM_MACHINE", "/nonexistent/machine", 1);
     EXPECT_TRUE(logicalDrives().empty());
@@ -107,8 +108,8 @@ TEST_F(SandboxedFilesTest, PathsOffTheMappedDrivesAreRefused)
     fs::create_directories(m_folder / "outside");
     fs::create_directories(m_sandbox / "C");
     fs::create_symlink(m_folder / "outside", m_sandbox / "C" / "link");
-    for (const std::u16string path : { u"C:\\..\\usb\\DCIM", u"C:\\Windows\\..\\..\\outside", u"D:\\data.txt",
-             u"C:Windows", u"\\\\server\\share\\x", u"/etc/passwd", u"Windows\\Minidump", u"", u"C:\\link\\x.txt" }) {
+    for (const std::u16string path : { u"C:\\..\\usb\\DCIM", u"C:\\Windows\\..\\..\\outside", u"D:\\data.txt", u"C:Windows",
+             u"\\\\server\\share\\x", u"/etc/passwd", u"Windows\\Minidump", u"", u"C:\\link\\x.txt" }) {
         EXPECT_EQ(fileSystemPath(path), std::nullopt) << std::string(path.begin(), path.end());
     }
 }

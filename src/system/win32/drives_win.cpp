@@ -1,9 +1,8 @@
 #include "system/win32/drives.h"
 #include "system/win32/system_function_win.h"
 
-#include <winioctl.h>
-
 #include <cstddef>
+#include <winioctl.h>
 
 namespace brenvik::win32 {
 
@@ -55,8 +54,8 @@ std::vector<LogicalDrive> logicalDrives()
         = systemFunction<GetVolumeInformationWFunction>(L"kernel32.dll", "GetVolumeInformationW");
     static const auto getDiskFreeSpace = systemFunction<GetDiskFreeSpaceExWFunction>(L"kernel32.dll", "GetDiskFreeSpaceExW");
     static const auto setThreadErrorMode = systemFunction<SetThreadErrorModeFunction>(L"kernel32.dll", "SetThreadErrorMode");
-    if (getLogicalDrives == nullptr || getDriveType == nullptr || getVolumeInformation == nullptr
-        || getDiskFreeSpace == nullptr || setThreadErrorMode == nullptr) {
+    if (getLogicalDrives == nullptr || getDriveType == nullptr || getVolumeInformation == nullptr || getDiskFreeSpace == nullptr
+        || setThreadErrorMode == nullptr) {
         return {};
     }
     // An empty card reader or disc drive must not bring up "insert a disk".
@@ -75,7 +74,8 @@ std::vector<LogicalDrive> logicalDrives()
         drive.type = type <= static_cast<UINT>(DriveType::ramdisk) ? static_cast<DriveType>(type) : DriveType::unknown;
         char16_t label[MAX_PATH + 1] = {};
         char16_t fileSystem[MAX_PATH + 1] = {};
-        if (getVolumeInformation(wide(root), wide(label), MAX_PATH + 1, nullptr, nullptr, nullptr, wide(fileSystem), MAX_PATH + 1)) {
+        if (getVolumeInformation(
+                wide(root), wide(label), MAX_PATH + 1, nullptr, nullptr, nullptr, wide(fileSystem), MAX_PATH + 1)) {
             drive.label = label;
             drive.fileSystem = fileSystem;
         }

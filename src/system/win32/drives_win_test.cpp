@@ -1,11 +1,10 @@
 #include "system/win32/drives.h"
 #include "system/win32/environment_variables.h"
 
-#include <windows.h>
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <windows.h>
 
 namespace brenvik::win32 {
 namespace {
@@ -32,9 +31,8 @@ TEST(LogicalDrives, ListTheSystemDriveWithItsVolume)
     ASSERT_FALSE(drives.empty());
     EXPECT_TRUE(std::is_sorted(drives.begin(), drives.end(), [](const auto& a, const auto& b) { return a.letter < b.letter; }));
     const std::u16string systemRoot = environmentVariable(u"SystemRoot").value_or(u"C:\\windows");
-    const auto system = std::find_if(drives.begin(), drives.end(), [&](const LogicalDrive& d) {
-        return d.letter == static_cast<char16_t>(std::towupper(systemRoot[0]));
-    });
+    const auto system = std::find_if(drives.begin(), drives.end(),
+        [&](const LogicalDrive& d) { return d.letter == static_cast<char16_t>(std::towupper(systemRoot[0])); });
     ASSERT_NE(system, drives.end());
     EXPECT_EQ(system->type, DriveType::fixed);
     EXPECT_FALSE(system->fileSystem.empty());

@@ -190,8 +190,6 @@ TEST_F(MachineRunTest, TheWindowsEnvironmentComesFromTheProfile)
 
 TEST_F(MachineRunTest, HostProcessesUpdatingTheStateAtOnceLoseNoUpdate)
 {
-    const char* binaries = std::getenv("BRENVIK_BIN_DIR");
-    ASSERT_NE(binaries, nullptr) << "BRENVIK_BIN_DIR names the folder of brenvik-simhost";
     constexpr int kProcesses = 12;
     Json sequence = Json::array();
     for (int i = 1; i <= kProcesses; ++i) {
@@ -202,7 +200,7 @@ TEST_F(MachineRunTest, HostProcessesUpdatingTheStateAtOnceLoseNoUpdate)
 
     std::vector<FILE*> processes;
     for (int i = 0; i < kProcesses; ++i) {
-        const std::string command = std::string(binaries) + "/brenvik-simhost tool powercfg p" + std::to_string(i) + " 2>&1";
+        const std::string command = std::string(BRENVIK_SIMHOST_PROGRAM) + " tool powercfg p" + std::to_string(i) + " 2>&1";
         FILE* process = popen(command.c_str(), "r");
         ASSERT_NE(process, nullptr);
         processes.push_back(process);

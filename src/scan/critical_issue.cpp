@@ -1,8 +1,20 @@
 #include "scan/critical_issue.h"
 
-#include "system/json_readers.h"
-
 namespace brenvik {
+
+namespace {
+
+// A stored value as text, exactly as written: a string as it is (blanks
+// kept), any other value in its JSON form, nothing for null.
+QString textForm(const Json& value)
+{
+    if (value.is_null()) {
+        return {};
+    }
+    return toQString(value.is_string() ? value.get<std::string>() : value.dump(-1, ' ', false, Json::error_handler_t::replace));
+}
+
+} // namespace
 
 Json CriticalIssue::toJson() const
 {
@@ -45,13 +57,13 @@ std::optional<CriticalIssue> CriticalIssue::fromJson(const Json& value)
         return failingDisk();
     }
     if (name == "cpuSpoof") {
-        return cpuSpoof(jsonText(jsonField(value, "shown")), jsonText(jsonField(value, "actual")));
+        return cpuSpoof(textForm(jsonField(value, "shown")), textForm(jsonField(value, "actual")));
     }
     if (name == "weakBattery") {
         return weakBattery();
     }
     if (name == "legacy") {
-        const QString text = jsonText(jsonField(value, "text"));
+        const QString text = textForm(jsonField(value, "text"));
         return text.isEmpty() ? std::nullopt : std::optional<CriticalIssue>(legacy(text));
     }
     return std::nullopt;

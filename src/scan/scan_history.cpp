@@ -19,12 +19,6 @@ QString newId()
     return QUuid::createUuid().toString(QUuid::WithoutBraces);
 }
 
-std::optional<QString> firstInternalDiskSerial(const StorageInfo& storage)
-{
-    const std::vector<PhysicalDisk> internal = internalDisks(storage);
-    return internal.empty() ? std::nullopt : std::optional<QString>(internal.front().serialNumber);
-}
-
 // The keys of a graphics stress result, which is added to a stored summary after the scan.
 constexpr const char* kStressKeys[] = { "gpuStressVerdict", "gpuStressMaxTempC", "gpuStressMaxUtilization" };
 

@@ -6,6 +6,8 @@
 #include "scan/stored_json.h"
 #include "system/probe_errors.h"
 
+#include <algorithm>
+
 namespace brenvik {
 
 namespace {
@@ -109,7 +111,10 @@ ScanSummary buildScanSummary(const DeviceSnapshot& snapshot, const InteractiveTe
     summary.batteryPresent = snapshot.battery.present;
     summary.batteryHealthPercent = snapshot.battery.healthPercent;
     summary.batteryCycleCount = snapshot.battery.cycleCount;
-    summary.batteryCount = snapshot.battery.batteryCount();
+    // The stored form keeps only a count above one and reads an absent count
+    // as one; holding the same here makes the summary equal to what it reads
+    // back as (a machine without battery says so through batteryPresent).
+    summary.batteryCount = std::max<std::int64_t>(1, snapshot.battery.batteryCount());
     for (const PhysicalDisk& disk : internalDisks(snapshot.storage)) {
         DiskSummary entry;
         entry.mediaKind = enumName(kMediaKindNames, disk.mediaKind);

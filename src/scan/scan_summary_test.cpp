@@ -1,9 +1,12 @@
 #include "scan/device_snapshot.h"
 #include "scan/hardware_inventory.h"
 #include "scan/scan_summary.h"
+#include "scan/scan_test_support.h"
 #include "system/probe_errors.h"
 
 #include <gtest/gtest.h>
+
+#include <limits>
 
 namespace brenvik {
 namespace {
@@ -39,6 +42,26 @@ TEST(ScanSummaryReader, NumbersAndNulls)
     EXPECT_EQ(summary.disks, (std::vector<DiskSummary> { { u"ssd"_s, u"healthy"_s, 512110190592, 87, std::nullopt } }));
     EXPECT_EQ(summary.gpuStressVerdict, u"stable"_s);
     EXPECT_EQ(summary.gpuStressMaxTempC, 83.0);
+}
+
+TEST(ScanSummaryReader, IntegersAreTruncatedTowardZero)
+{
+    const struct {
+        const char* json;
+        std::optional<std::int64_t> refreshRateHz;
+    } cases[] = {
+        { R"({"refreshRateHz": 59.94})", 59 },
+        { R"({"refreshRateHz": -1.9})", -1 },
+        { R"({"refreshRateHz": -0.5})", 0 },
+        { R"({"refreshRateHz": 60})", 60 },
+        { R"({"refreshRateHz": 1e30})", std::numeric_limits<std::int64_t>::max() },
+        { R"({"refreshRateHz": null})", std::nullopt },
+        { R"({})", std::nullopt },
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.json);
+        EXPECT_EQ(ScanSummary::fromJson(j(c.json)).refreshRateHz, c.refreshRateHz);
+    }
 }
 
 TEST(ScanSummaryReader, WrongTypesFailTheWholeSummary)
@@ -92,6 +115,12 @@ TEST(CriticalIssueJson, ReadingAndWriting)
         { R"({"code": "weakBattery", "extra": 1})", CriticalIssue::weakBattery() },
         { R"({"code": "cpuSpoof"})", CriticalIssue::cpuSpoof({}, {}) },
         { R"({"code": "cpuSpoof", "shown": "i7", "actual": 5})", CriticalIssue::cpuSpoof(u"i7"_s, u"5"_s) },
+        // Texts are taken as they were written, blanks included.
+        { R"({"code": "cpuSpoof", "shown": " i7 ", "actual": null})", CriticalIssue::cpuSpoof(u" i7 "_s, {}) },
+        { R"({"code": "legacy", "text": 12})", CriticalIssue::legacy(u"12"_s) },
+        { R"({"code": "legacy", "text": " "})", CriticalIssue::legacy(u" "_s) },
+        { R"({"code": "legacy"})", std::nullopt },
+        { R"({"code": 1})", std::nullopt },
         { R"({"code": "legacy", "text": "Fan noise"})", CriticalIssue::legacy(u"Fan noise"_s) },
         { R"({"code": "legacy", "text": ""})", std::nullopt },
         { R"("Old finding")", CriticalIssue::legacy(u"Old finding"_s) },
@@ -146,6 +175,19 @@ TEST(ScanSummary, WrittenSummaryReadsBackUnchanged)
     summary.gradeLabel = u"C"_s;
     summary.criticalIssues = { CriticalIssue::weakBattery() };
     EXPECT_EQ(ScanSummary::fromJson(Json::parse(summaryToJson(summary).dump())), summary);
+}
+
+TEST(ScanSummary, EverySummaryTheQuickScanWritesReadsBackEqual)
+{
+    for (const QString& machine : { u"healthy_laptop"_s, u"worn_laptop"_s, u"desktop"_s, u"dual_battery_laptop"_s }) {
+        SCOPED_TRACE(machine.toStdString());
+        const testing::FixtureMachine fixture = testing::loadFixtureMachine(machine);
+        const ScanSummary written = buildScanSummary(buildDeviceSnapshot(fixture.readings), fixture.tally);
+        const std::string stored = testing::goldenSummary(machine);
+        const ScanSummary read = ScanSummary::fromJson(Json::parse(stored));
+        EXPECT_EQ(read, written);
+        EXPECT_EQ(summaryToJson(read).dump(), stored);
+    }
 }
 
 DeviceSnapshot inventoryMachine()

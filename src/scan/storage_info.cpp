@@ -30,6 +30,12 @@ std::vector<PhysicalDisk> internalDisks(const StorageInfo& storage)
     return disks;
 }
 
+std::optional<QString> firstInternalDiskSerial(const StorageInfo& storage)
+{
+    const std::vector<PhysicalDisk> internal = internalDisks(storage);
+    return internal.empty() ? std::nullopt : std::optional<QString>(internal.front().serialNumber);
+}
+
 MediaKind mediaKindFrom(const Json& value)
 {
     if (value.is_string()) {

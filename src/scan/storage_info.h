@@ -77,6 +77,10 @@ bool isExternalBus(std::int64_t busTypeCode);
 // The disks that are scored, summarised and used for the machine's identity.
 std::vector<PhysicalDisk> internalDisks(const StorageInfo& storage);
 
+// The serial number of the first internal disk, part of the machine's
+// fingerprint; none without an internal disk.
+std::optional<QString> firstInternalDiskSerial(const StorageInfo& storage);
+
 MediaKind mediaKindFrom(const Json& value);
 QString busTypeLabel(const Json& value);
 

@@ -4,75 +4,30 @@
 #include "base/holder.h"
 #include "data/app_database.h"
 #include "data/history_store.h"
+#include "data/watched_query_holder.h"
 
 #include <QCoro/QCoroTask>
 #include <QString>
 
-#include <functional>
 #include <memory>
 #include <vector>
 
 namespace brenvik {
 
-// A screen's claim on a holder that only works while watched. The holder
-// starts on the first watch and drops its data when the last watch ends, so
-// the next watch queries afresh.
-class HolderWatch {
-public:
-    HolderWatch() = default;
-    explicit HolderWatch(std::function<void()> release)
-        : m_release(std::move(release))
-    {
-    }
-    HolderWatch(HolderWatch&& other) noexcept
-        : m_release(std::exchange(other.m_release, nullptr))
-    {
-    }
-    HolderWatch& operator=(HolderWatch&& other) noexcept
-    {
-        if (this != &other) {
-            reset();
-            m_release = std::exchange(other.m_release, nullptr);
-        }
-        return *this;
-    }
-    HolderWatch(const HolderWatch&) = delete;
-    HolderWatch& operator=(const HolderWatch&) = delete;
-    ~HolderWatch() { reset(); }
-
-    void reset()
-    {
-        if (m_release) {
-            std::exchange(m_release, nullptr)();
-        }
-    }
-
-private:
-    std::function<void()> m_release;
-};
-
 // The history list (`latestScanPerDevice`). It does not follow writes by
 // itself: saving or re-scoring a scan invalidates it.
-class DeviceHistoryHolder : public AsyncHolder<std::vector<DeviceHistoryEntry>> {
+class DeviceHistoryHolder : public WatchedQueryHolder<std::vector<DeviceHistoryEntry>> {
 public:
     explicit DeviceHistoryHolder(AppDatabase& database)
         : m_database(database)
     {
     }
 
-    [[nodiscard]] HolderWatch watch();
-    bool isWatched() const { return m_watchers > 0; }
-
-    // Queries again now when watched, else at the next watch.
-    void invalidate();
+protected:
+    QCoro::Task<std::vector<DeviceHistoryEntry>> query() override { return latestScanPerDevice(m_database); }
 
 private:
-    void unwatch();
-    QCoro::Task<void> load(int generation);
-
     AppDatabase& m_database;
-    int m_watchers = 0;
-    int m_generation = 0;
 };
 
 // One device's sessions, newest first, kept current by a live query while

@@ -7,12 +7,13 @@ namespace brenvik {
 
 namespace {
 
+// rowid settles sessions that started in the same second; the index on
+// (device_id, started_at) carries it, so the order costs no sort.
+constexpr const char* kNewestFirst = " ORDER BY \"started_at\" DESC, rowid DESC";
+
 std::string sessionsOfDeviceSql(bool latestOnly)
 {
-    // rowid settles sessions that started in the same second; the index on
-    // (device_id, started_at) carries it, so the order costs no sort.
-    return std::string("SELECT * FROM \"scan_sessions\" WHERE \"device_id\" = ? ORDER BY \"started_at\" DESC, rowid DESC")
-        + (latestOnly ? " LIMIT 1" : "");
+    return std::string("SELECT * FROM \"scan_sessions\" WHERE \"device_id\" = ?") + kNewestFirst + (latestOnly ? " LIMIT 1" : "");
 }
 
 std::string selectList(const TableSpec& table, const char* alias)
@@ -90,6 +91,15 @@ QCoro::Task<std::optional<ScanSession>> findSessionById(AppDatabase& database, Q
 {
     co_return firstOf(co_await selectRows<ScanSession>(
         database, "SELECT * FROM \"scan_sessions\" WHERE \"id\" = ?", sqlArgs(sessionId.toStdString())));
+}
+
+QCoro::Task<std::optional<ScanSession>> previousSessionOf(AppDatabase& database, QString deviceId, QDateTime before)
+{
+    std::vector<SqlValue> args = sqlArgs(deviceId.toStdString());
+    args.push_back(dateTimeToSql(before));
+    co_return firstOf(co_await selectRows<ScanSession>(database,
+        std::string("SELECT * FROM \"scan_sessions\" WHERE \"device_id\" = ? AND \"started_at\" < ?") + kNewestFirst + " LIMIT 1",
+        std::move(args)));
 }
 
 QCoro::Task<std::vector<ScanSession>> sessionsOfDevice(AppDatabase& database, QString deviceId)

@@ -31,6 +31,12 @@ QCoro::Task<void> updateSessionSummary(AppDatabase& database, QString sessionId,
 QCoro::Task<void> updateSessionScore(AppDatabase& database, QString sessionId, QString overallGrade,
     std::optional<std::int64_t> overallScore, std::string summaryJson);
 
+// The device's latest session that started before `before`, or none. The
+// comparison is made in the database, in the whole seconds start times are
+// stored in: the session saved from a scan, stored up to a second before that
+// scan's own time, is never earlier than it.
+QCoro::Task<std::optional<ScanSession>> previousSessionOf(AppDatabase& database, QString deviceId, QDateTime before);
+
 // Every session of a device, newest first.
 QCoro::Task<std::vector<ScanSession>> sessionsOfDevice(AppDatabase& database, QString deviceId);
 

@@ -50,6 +50,13 @@ QStringList historyOf(AppDatabase& db)
     return entries;
 }
 
+// Calls `onStart` (on the worker thread) as each statement of the connection starts.
+int traceStatement(unsigned, void* context, void* statement, void*)
+{
+    (*static_cast<std::function<void(const char*)>*>(context))(sqlite3_sql(static_cast<sqlite3_stmt*>(statement)));
+    return 0;
+}
+
 class HistoryStoreTest : public ::testing::Test {
 protected:
     DatabaseFolder folder;
@@ -82,6 +89,63 @@ TEST_F(HistoryStoreTest, TwoLatestSessionsInTheSameSecondListTheDeviceOnce)
     EXPECT_EQ(historyOf(db), QStringList { "d1:second-of-pair" });
     EXPECT_EQ(await(latestSessionOfDevice(db, "d1"))->id, QStringLiteral("second-of-pair"));
     EXPECT_EQ(sessionIds(await(sessionsOfDevice(db, "d1"))), (QStringList { "second-of-pair", "first-of-pair", "earlier" }));
+}
+
+TEST_F(HistoryStoreTest, PreviousSessionIsTheLatestOneStrictlyBeforeInWholeSeconds)
+{
+    const QDateTime scanTime = kMonday.addDays(7).addMSecs(700);
+    await(addDevice(db, "d1", "fp1", kMonday));
+    await(addDevice(db, "d2", "fp2", kMonday));
+    await(addSession(db, "first-visit", "d1", kMonday));
+    await(addSession(db, "second-visit", "d1", kMonday.addDays(3)));
+    await(addSession(db, "other-machine", "d2", kMonday.addDays(5)));
+    const auto previous = [&](QDateTime before) {
+        const std::optional<ScanSession> row = await(previousSessionOf(db, "d1", before));
+        return row ? row->id : QStringLiteral("-");
+    };
+    EXPECT_EQ(previous(scanTime), "second-visit");
+    EXPECT_EQ(previous(kMonday.addDays(3)), "first-visit") << "a session at the very same time is not before it";
+    EXPECT_EQ(previous(kMonday), "-");
+    EXPECT_EQ(await(previousSessionOf(db, "unknown", scanTime)), std::nullopt);
+
+    // The session saved from the scan itself is stored in the scan's whole
+    // second, before its time by the milliseconds: still not a previous visit.
+    await(addSession(db, "this-scan", "d1", scanTime));
+    EXPECT_EQ(await(findSessionById(db, "this-scan"))->startedAt, scanTime.addMSecs(-700));
+    EXPECT_EQ(previous(scanTime), "second-visit");
+    EXPECT_EQ(previous(scanTime.addSecs(1)), "this-scan");
+
+    // Two earlier sessions in one second: the later inserted one.
+    await(addSession(db, "pair-a", "d1", kMonday.addDays(4).addMSecs(100)));
+    await(addSession(db, "pair-b", "d1", kMonday.addDays(4).addMSecs(900)));
+    EXPECT_EQ(previous(scanTime), "pair-b");
+}
+
+TEST(HistoryStorePlan, PreviousSessionIsOneQueryServedByTheDeviceIndex)
+{
+    DatabaseFolder folder;
+    std::vector<std::string> statements;
+    std::function<void(const char*)> onStatement = [&](const char* sql) { statements.emplace_back(sql); };
+    AppDatabase db([&]() {
+        auto connection = std::make_unique<SQLite::Database>(folder.fileUtf8(), SQLite::OPEN_READWRITE | SQLite::OPEN_CREATE);
+        sqlite3_trace_v2(connection->getHandle(), SQLITE_TRACE_STMT, traceStatement, &onStatement);
+        return connection;
+    });
+    await(addDevice(db, "d1", "fp1", kMonday));
+    await(addSession(db, "s1", "d1", kMonday));
+    statements.clear();
+    EXPECT_EQ(await(previousSessionOf(db, "d1", kMonday.addDays(1)))->id, QStringLiteral("s1"));
+    ASSERT_EQ(statements.size(), 1u);
+
+    SQLite::Database raw = folder.raw();
+    SQLite::Statement plan(raw, "EXPLAIN QUERY PLAN " + statements.front());
+    QStringList steps;
+    while (plan.executeStep()) {
+        steps << QString::fromStdString(plan.getColumn(3).getString());
+    }
+    EXPECT_TRUE(steps.join('\n').contains("USING INDEX idx_sessions_device_started (device_id=? AND started_at<?)"))
+        << steps.join('\n').toStdString();
+    EXPECT_FALSE(steps.join('\n').contains("TEMP B-TREE")) << "the index gives the order without a sort";
 }
 
 TEST_F(HistoryStoreTest, SessionRowsAreWatchedNewestFirst)
@@ -269,13 +333,6 @@ TEST_F(HistoryStoreTest, GpuStressResultLeavesUnusableSummariesAndUnknownMachine
     EXPECT_NO_THROW(await(store.recordGpuStressResult("OTHER", "OTHER", {}, kCpu, "passed", 70.0, 90.0)));
     EXPECT_NO_THROW(await(store.recordGpuStressResult({}, {}, {}, kCpu, "passed", 70.0, 90.0)));
     EXPECT_EQ(await(findSessionById(db, "s"))->summaryJson, "");
-}
-
-// Calls `onStart` (on the worker thread) as each statement of the connection starts.
-int traceStatement(unsigned, void* context, void* statement, void*)
-{
-    (*static_cast<std::function<void(const char*)>*>(context))(sqlite3_sql(static_cast<sqlite3_stmt*>(statement)));
-    return 0;
 }
 
 // A re-scoring of a stored session, as the quick scan does it when the

@@ -19,6 +19,8 @@ inline const QColor orange {0xEA, 0x58, 0x0C};
 inline const QColor critical {0xDC, 0x26, 0x26};
 inline const QColor unknown {0x64, 0x74, 0x8B};
 inline const QColor info {0x25, 0x63, 0xEB};
+// Hardware changed, a part replaced.
+inline const QColor changed {0x7C, 0x3A, 0xED};
 } // namespace health
 
 // The Material 3 colour roles the screens use, generated from the brand seed

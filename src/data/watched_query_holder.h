@@ -53,8 +53,7 @@ private:
 // watch, and again on `invalidate` while watched. It does not follow writes by
 // itself. An answer that a newer query or the end of watching has made stale
 // is dropped.
-template <typename T>
-class WatchedQueryHolder : public AsyncHolder<T> {
+template <typename T> class WatchedQueryHolder : public AsyncHolder<T> {
 public:
     [[nodiscard]] HolderWatch watch()
     {

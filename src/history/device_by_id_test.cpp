@@ -40,7 +40,8 @@ TEST(DeviceById, ReadsTheRowOncePerWatch)
     EXPECT_TRUE(device.state().isLoading());
     await(shared.run([](DatabaseConnection& c) { c.execute("UPDATE devices SET fingerprint = 'fp2' WHERE id = 'd1'"); }));
     watch = device.watch();
-    EXPECT_TRUE(QTest::qWaitFor([&] { return device.state().hasData() && device.state().value()->fingerprint == u"fp2"_s; }, 5000));
+    EXPECT_TRUE(
+        QTest::qWaitFor([&] { return device.state().hasData() && device.state().value()->fingerprint == u"fp2"_s; }, 5000));
 }
 
 } // namespace

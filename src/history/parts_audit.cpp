@@ -27,8 +27,8 @@ std::optional<QString> identityOf(const std::optional<InventoryPart>& part)
     return part ? partIdentity(*part) : std::nullopt;
 }
 
-void compareSingle(
-    PartKind kind, const std::optional<InventoryPart>& previous, const std::optional<InventoryPart>& current, PartsAuditResult& result)
+void compareSingle(PartKind kind, const std::optional<InventoryPart>& previous, const std::optional<InventoryPart>& current,
+    PartsAuditResult& result)
 {
     const std::optional<QString> before = identityOf(previous);
     const std::optional<QString> after = identityOf(current);
@@ -63,15 +63,16 @@ std::vector<Candidate> missingFrom(const std::vector<InventoryPart>& side, const
     return missing;
 }
 
-void compareLists(
-    PartKind kind, const std::vector<InventoryPart>& previous, const std::vector<InventoryPart>& current, PartsAuditResult& result)
+void compareLists(PartKind kind, const std::vector<InventoryPart>& previous, const std::vector<InventoryPart>& current,
+    PartsAuditResult& result)
 {
     if (previous.empty() || current.empty()) {
         addNotCompared(result, kind);
         return;
     }
     const auto lacksIdentity = [](const InventoryPart& part) { return !partIdentity(part); };
-    if (std::any_of(previous.begin(), previous.end(), lacksIdentity) || std::any_of(current.begin(), current.end(), lacksIdentity)) {
+    if (std::any_of(previous.begin(), previous.end(), lacksIdentity)
+        || std::any_of(current.begin(), current.end(), lacksIdentity)) {
         addNotCompared(result, kind);
     }
     std::vector<Candidate> removed = missingFrom(previous, current);
@@ -97,7 +98,8 @@ void compareLists(
     }
 }
 
-void compareBatteries(const std::optional<InventoryPart>& previous, const std::optional<InventoryPart>& current, PartsAuditResult& result)
+void compareBatteries(
+    const std::optional<InventoryPart>& previous, const std::optional<InventoryPart>& current, PartsAuditResult& result)
 {
     if (!previous && !current) {
         return;

@@ -41,10 +41,7 @@ public:
     }
 
 protected:
-    QCoro::Task<std::optional<PartsAuditBaseline>> query() override
-    {
-        return loadPartsAuditBaseline(m_historyStore, m_snapshot);
-    }
+    QCoro::Task<std::optional<PartsAuditBaseline>> query() override { return loadPartsAuditBaseline(m_historyStore, m_snapshot); }
 
 private:
     HistoryStore& m_historyStore;

@@ -104,7 +104,8 @@ TEST_F(PartsAuditBaselineTest, NeitherThisScansOwnSessionNorOneAtTheSameTimeIsAP
     const QString deviceId = await(findDeviceByFingerprint(db, fingerprintOf(now)))->id;
     DeviceSnapshot onTheSecond = machine(kMonday.addDays(40));
     addSession(u"same-time"_s, deviceId, onTheSecond.takenAt, "{}");
-    EXPECT_EQ(baselineOf(onTheSecond)->previousVisitAt, kScanTime.addMSecs(-700)) << "the session of the very same second is skipped";
+    EXPECT_EQ(baselineOf(onTheSecond)->previousVisitAt, kScanTime.addMSecs(-700))
+        << "the session of the very same second is skipped";
 }
 
 TEST_F(PartsAuditBaselineTest, UnknownMachinesAndMachinesWithoutIdentity)
@@ -126,8 +127,8 @@ TEST_F(PartsAuditBaselineTest, UnknownMachinesAndMachinesWithoutIdentity)
 TEST_F(PartsAuditBaselineTest, AMachineFiledUnderItsLegacyFingerprintIsFoundAndLeftAsItIs)
 {
     const DeviceSnapshot now = machine();
-    const QString legacy = legacyDeviceFingerprint(
-        now.system.biosSerial, now.system.boardSerial, firstDiskSerial(now), now.cpu.processorId);
+    const QString legacy
+        = legacyDeviceFingerprint(now.system.biosSerial, now.system.boardSerial, firstDiskSerial(now), now.cpu.processorId);
     ASSERT_NE(legacy, fingerprintOf(now));
     addDevice(u"old-row"_s, legacy);
     addSession(u"s1"_s, u"old-row"_s, kMonday, R"({"parts": {"memory": [{"kind": "memory", "slot": "DIMM0"}]}})");

@@ -41,7 +41,8 @@ InventoryPart disk(const QString& model, const QString& serial, std::optional<st
     return p;
 }
 
-InventoryPart panel(const QString& vendor, const QString& model, std::optional<std::int64_t> year, std::optional<std::int64_t> week)
+InventoryPart panel(
+    const QString& vendor, const QString& model, std::optional<std::int64_t> year, std::optional<std::int64_t> week)
 {
     InventoryPart p;
     p.kind = PartKind::panel;
@@ -237,8 +238,8 @@ std::vector<AuditCase> auditCases()
 
     before.battery = battery(u"01AV421"_s, {}, 57000);
     after.battery = battery(u"01AV421"_s, {}, 45000);
-    cases.push_back({ "no serials, design capacities differ", before, after,
-        { { replaced(*before.battery, *after.battery) }, {} } });
+    cases.push_back(
+        { "no serials, design capacities differ", before, after, { { replaced(*before.battery, *after.battery) }, {} } });
 
     after.battery = battery(u"01AV421"_s, u"SN1"_s, 57000);
     cases.push_back({ "one serial, equal design capacities", before, after, { {}, { PartKind::battery } } });

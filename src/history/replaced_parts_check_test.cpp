@@ -74,8 +74,8 @@ TEST(ReplacedPartsSignals, FiveChecksInTheirOrder)
 {
     const std::vector<ReplacementCheck> checks = replacedPartsSignals(laptop());
     EXPECT_EQ(checks,
-        (std::vector<ReplacementCheck> { nothingFound(PartKind::board), nothingFound(PartKind::cpu), nothingFound(PartKind::memory),
-            nothingFound(PartKind::disk), nothingFound(PartKind::panel) }));
+        (std::vector<ReplacementCheck> { nothingFound(PartKind::board), nothingFound(PartKind::cpu),
+            nothingFound(PartKind::memory), nothingFound(PartKind::disk), nothingFound(PartKind::panel) }));
 
     // A desktop: the serial and panel checks do not apply; the other three still run.
     DeviceSnapshot desktop = laptop();
@@ -94,11 +94,12 @@ TEST(ReplacedPartsSignals, DeviceSerial)
         const char* biosSerial;
         ReplacementCheck check;
     } cases[] = {
-        { "Hewlett-Packard", "Default string", { PartKind::board, std::nullopt, { BlankSerialIndicator { u"Hewlett-Packard"_s } } } },
+        { "Hewlett-Packard", "Default string",
+            { PartKind::board, std::nullopt, { BlankSerialIndicator { u"Hewlett-Packard"_s } } } },
         { "  HP  ", "", { PartKind::board, std::nullopt, { BlankSerialIndicator { u"HP"_s } } } },
         { "LENOVO", "To be filled by O.E.M.", { PartKind::board, std::nullopt, { BlankSerialIndicator { u"LENOVO"_s } } } },
-        { "Micro-Star International Co., Ltd.", "0", { PartKind::board, std::nullopt,
-            { BlankSerialIndicator { u"Micro-Star International Co., Ltd."_s } } } },
+        { "Micro-Star International Co., Ltd.", "0",
+            { PartKind::board, std::nullopt, { BlankSerialIndicator { u"Micro-Star International Co., Ltd."_s } } } },
         { "dell inc.", "N/A", { PartKind::board, std::nullopt, { BlankSerialIndicator { u"dell inc."_s } } } },
         { "Clevo", "Default string", unjudged(PartKind::board, UnjudgedReason::unlistedMaker) },
         { "Gigabyte HP reseller", "Default string", unjudged(PartKind::board, UnjudgedReason::unlistedMaker) },
@@ -123,8 +124,8 @@ TEST(ReplacedPartsSignals, ProcessorName)
     s.cpu.identityMatches = false;
     EXPECT_EQ(checkProcessorName(s),
         (ReplacementCheck { PartKind::cpu, std::nullopt,
-            { ProcessorNameIndicator { u"Intel(R) Core(TM) i7-8650U CPU @ 1.90GHz"_s,
-                u"Intel(R) Core(TM) i5-8265U CPU @ 1.60GHz"_s } } }));
+            { ProcessorNameIndicator {
+                u"Intel(R) Core(TM) i7-8650U CPU @ 1.90GHz"_s, u"Intel(R) Core(TM) i5-8265U CPU @ 1.60GHz"_s } } }));
 
     s.cpu.identityMatches.reset();
     EXPECT_EQ(checkProcessorName(s), unjudged(PartKind::cpu, UnjudgedReason::noData));
@@ -195,8 +196,9 @@ TEST(ReplacedPartsSignals, DiskAge)
         (ReplacementCheck { PartKind::disk, std::nullopt, { DiskAgeIndicator { u"Young"_s, 9, 100 } } }));
 
     // Every internal disk with hours is judged; USB disks and disks without hours are not.
-    EXPECT_EQ(withBattery(800, { disk(u"First"_s, 10), disk(u"Unread"_s, std::nullopt), disk(u"Stick"_s, 1, 7),
-                                   disk(u"Second"_s, 79), disk(u"Third"_s, 80) }),
+    EXPECT_EQ(withBattery(800,
+                  { disk(u"First"_s, 10), disk(u"Unread"_s, std::nullopt), disk(u"Stick"_s, 1, 7), disk(u"Second"_s, 79),
+                      disk(u"Third"_s, 80) }),
         (ReplacementCheck { PartKind::disk, std::nullopt,
             { DiskAgeIndicator { u"First"_s, 10, 800 }, DiskAgeIndicator { u"Second"_s, 79, 800 } } }));
     EXPECT_EQ(withBattery(500, { disk(u"Huge"_s, std::numeric_limits<std::int64_t>::max()) }), nothingFound(PartKind::disk));
@@ -217,8 +219,8 @@ TEST(ReplacedPartsSignals, DiskAge)
 
     // Two packs of 300 and 120 cycles: the smaller count is the reference.
     DeviceSnapshot twoPacks = laptop();
-    twoPacks.battery.packs = { makeBatteryPack({}, 45000, 40000, u"A"_s, u"1"_s, 300),
-        makeBatteryPack({}, 24000, 20000, u"B"_s, u"2"_s, 120) };
+    twoPacks.battery.packs
+        = { makeBatteryPack({}, 45000, 40000, u"A"_s, u"1"_s, 300), makeBatteryPack({}, 24000, 20000, u"B"_s, u"2"_s, 120) };
     twoPacks.storage.disks = { disk(u"Young"_s, 11) };
     EXPECT_EQ(checkDiskAge(twoPacks),
         (ReplacementCheck { PartKind::disk, std::nullopt, { DiskAgeIndicator { u"Young"_s, 11, 120 } } }));
@@ -232,8 +234,8 @@ TEST(ReplacedPartsSignals, PanelDate)
         s.cpu.processorId = processorId;
         return checkPanelDate(s);
     };
-    const QString tigerLake = u"BFEBFBFF000806C1"_s;  // model 0x8C, 2020–2021
-    const QString haswell = u"BFEBFBFF000306C3"_s;    // model 0x3C, 2013–2014
+    const QString tigerLake = u"BFEBFBFF000806C1"_s; // model 0x8C, 2020–2021
+    const QString haswell = u"BFEBFBFF000306C3"_s; // model 0x3C, 2013–2014
     const ProcessorGeneration haswellYears { 2013, 2014 };
     EXPECT_EQ(panelOf(2015, tigerLake),
         (ReplacementCheck { PartKind::panel, std::nullopt, { PanelDateIndicator { 2015, { 2020, 2021 }, false } } }));

@@ -41,7 +41,8 @@ TEST(ReplacedPartsTexts, UnjudgedReasons)
     } reasons[] = {
         { UnjudgedReason::needsAdmin, u"Reading the disk's power-on hours requires running the app as administrator",
             u"قراءة ساعات تشغيل القرص تتطلب تشغيل التطبيق بصلاحيات مسؤول" },
-        { UnjudgedReason::noData, u"The required data isn't available on this device", u"البيانات المطلوبة غير متاحة على هذا الجهاز" },
+        { UnjudgedReason::noData, u"The required data isn't available on this device",
+            u"البيانات المطلوبة غير متاحة على هذا الجهاز" },
         { UnjudgedReason::notLaptop, u"Applies to laptops only", u"ينطبق على الحواسيب المحمولة فقط" },
         { UnjudgedReason::multiplePanels, u"More than one display is connected — disconnect external monitors and rescan",
             u"أكثر من شاشة موصولة — افصل الشاشات الخارجية وأعد الفحص" },

@@ -2,7 +2,6 @@
 
 #include <QRegularExpression>
 
-
 namespace brenvik {
 
 namespace {
@@ -98,9 +97,9 @@ void compareDisks(const ScanSummary& before, const ScanSummary& after, std::vect
     if (!weakestBefore || !weakestAfter) {
         return;
     }
-    rows.push_back(makeRow(ComparisonMetric::weakestDisk,
-        DiskHealthCell { *weakestBefore->healthPercent, weakestBefore->verdict },
-        DiskHealthCell { *weakestAfter->healthPercent, weakestAfter->verdict }, diskStatus(*weakestBefore, *weakestAfter)));
+    rows.push_back(
+        makeRow(ComparisonMetric::weakestDisk, DiskHealthCell { *weakestBefore->healthPercent, weakestBefore->verdict },
+            DiskHealthCell { *weakestAfter->healthPercent, weakestAfter->verdict }, diskStatus(*weakestBefore, *weakestAfter)));
 
     const std::optional<std::int64_t> wearBefore = largestWear(before);
     const std::optional<std::int64_t> wearAfter = largestWear(after);
@@ -128,8 +127,9 @@ void compareMemory(const ScanSummary& before, const ScanSummary& after, Comparis
         return;
     }
     result.hardwareChanges.push_back(MemorySizeChange { before.ramTotalBytes, after.ramTotalBytes });
-    result.rows.push_back(makeRow(ComparisonMetric::ramSize, BytesCell { before.ramTotalBytes }, BytesCell { after.ramTotalBytes },
-        ComparisonStatus::hardwareChanged, MemoryChangeNote { before.ramTotalBytes < after.ramTotalBytes }));
+    result.rows.push_back(
+        makeRow(ComparisonMetric::ramSize, BytesCell { before.ramTotalBytes }, BytesCell { after.ramTotalBytes },
+            ComparisonStatus::hardwareChanged, MemoryChangeNote { before.ramTotalBytes < after.ramTotalBytes }));
 }
 
 void compareProcessors(const ScanSummary& before, const ScanSummary& after, ComparisonResult& result)

@@ -18,7 +18,17 @@ enum class ComparisonStatus { improved, degraded, unchanged, attention, hardware
 inline constexpr std::array<std::string_view, 5> kComparisonStatusNames { "improved", "degraded", "unchanged", "attention",
     "hardwareChanged" };
 
-enum class ComparisonMetric { overallScore, batteryHealth, batteryCycles, weakestDisk, ssdWear, ramSize, dualChannel, cpu, gpuStress };
+enum class ComparisonMetric {
+    overallScore,
+    batteryHealth,
+    batteryCycles,
+    weakestDisk,
+    ssdWear,
+    ramSize,
+    dualChannel,
+    cpu,
+    gpuStress
+};
 
 inline constexpr std::array<std::string_view, 9> kComparisonMetricNames { "overallScore", "batteryHealth", "batteryCycles",
     "weakestDisk", "ssdWear", "ramSize", "dualChannel", "cpu", "gpuStress" };

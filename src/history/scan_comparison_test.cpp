@@ -138,7 +138,7 @@ TEST(CompareScans, BatteryHealthAndCycles)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(::testing::Message() << c.healthBefore << " -> " << c.healthAfter << ", " << c.cyclesBefore << " -> "
-                                        << c.cyclesAfter);
+                                          << c.cyclesAfter);
         ScanSummary before;
         before.batteryPresent = true;
         before.batteryHealthPercent = c.healthBefore;
@@ -197,16 +197,16 @@ TEST(CompareScans, WeakestDisk)
         { "unmeasured", 90, "Warning", 89, ComparisonStatus::unchanged },
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(::testing::Message() << c.verdictBefore << " " << c.healthBefore << " -> " << c.verdictAfter << " "
-                                        << c.healthAfter);
+        SCOPED_TRACE(
+            ::testing::Message() << c.verdictBefore << " " << c.healthBefore << " -> " << c.verdictAfter << " " << c.healthAfter);
         ScanSummary before;
         before.disks = { { u"ssd"_s, QString::fromLatin1(c.verdictBefore), 1, c.healthBefore, std::nullopt } };
         ScanSummary after;
         after.disks = { { u"hdd"_s, QString::fromLatin1(c.verdictAfter), 2, c.healthAfter, std::nullopt } };
         EXPECT_EQ(compareScans(before, after).rows,
-            (std::vector<ComparisonRow> { { ComparisonMetric::weakestDisk,
-                DiskHealthCell { c.healthBefore, QString::fromLatin1(c.verdictBefore) },
-                DiskHealthCell { c.healthAfter, QString::fromLatin1(c.verdictAfter) }, c.status, std::nullopt } }));
+            (std::vector<ComparisonRow> {
+                { ComparisonMetric::weakestDisk, DiskHealthCell { c.healthBefore, QString::fromLatin1(c.verdictBefore) },
+                    DiskHealthCell { c.healthAfter, QString::fromLatin1(c.verdictAfter) }, c.status, std::nullopt } }));
     }
 }
 
@@ -293,7 +293,8 @@ TEST(CompareScans, MemorySizeAndChannels)
         { 0, false, 0, true, {}, {} },
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(::testing::Message() << c.bytesBefore << " " << c.dualBefore << " -> " << c.bytesAfter << " " << c.dualAfter);
+        SCOPED_TRACE(
+            ::testing::Message() << c.bytesBefore << " " << c.dualBefore << " -> " << c.bytesAfter << " " << c.dualAfter);
         ScanSummary before;
         before.ramTotalBytes = c.bytesBefore;
         before.ramDualChannel = c.dualBefore;
@@ -372,8 +373,8 @@ TEST(CompareScans, GraphicsStress)
         after.gpuStressMaxTempC = c.tempAfter;
         std::vector<ComparisonRow> expected;
         if (c.status) {
-            expected.push_back({ ComparisonMetric::gpuStress, GpuVerdictCell { *c.before }, GpuVerdictCell { *c.after },
-                *c.status, c.note });
+            expected.push_back(
+                { ComparisonMetric::gpuStress, GpuVerdictCell { *c.before }, GpuVerdictCell { *c.after }, *c.status, c.note });
         }
         EXPECT_EQ(compareScans(before, after).rows, expected);
     }

@@ -1,6 +1,5 @@
-#include "history/ui/replacement_check_card.h"
-
 #include "base/app_localizations.h"
+#include "history/ui/replacement_check_card.h"
 #include "testing/test_support.h"
 #include "ui_kit/ui/screen_text.h"
 #include "ui_kit/ui/status_chip.h"

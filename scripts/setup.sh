@@ -2,6 +2,10 @@
 # Installs everything the build and the tests need on Debian 12 (run as root).
 # Skips what is already present. `setup.sh --check` only reports whether
 # something is missing (exit code 1) and installs nothing.
+#
+# PowerShell 7, which runs the daemon's tests and the script harness, installs
+# as a .NET tool into .tools/pwsh when the .NET SDK (`dotnet`) is present;
+# without it those steps are skipped, and nothing here counts it as missing.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -34,8 +38,18 @@ for f in node_modules/@expo-google-fonts/tajawal/400Regular/Tajawal_400Regular.t
     [ -f "$f" ] || npm_missing=1
 done
 
+pwsh_version=7.6.9
+pwsh_dir=.tools/pwsh
+pwsh_missing=0
+if command -v dotnet >/dev/null 2>&1; then
+    # The tool store keeps one folder per installed version.
+    if [ ! -x "$pwsh_dir/pwsh" ] || [ ! -d "$pwsh_dir/.store/powershell/$pwsh_version" ]; then
+        pwsh_missing=1
+    fi
+fi
+
 if [ "${1:-}" = "--check" ]; then
-    [ ${#missing[@]} -eq 0 ] && [ $npm_missing -eq 0 ]
+    [ ${#missing[@]} -eq 0 ] && [ $npm_missing -eq 0 ] && [ $pwsh_missing -eq 0 ]
     exit $?
 fi
 
@@ -49,5 +63,12 @@ fi
 if [ $npm_missing -eq 1 ]; then
     # Pinned by package-lock.json; no install scripts run.
     npm ci --ignore-scripts --no-audit --no-fund
+fi
+if ! command -v dotnet >/dev/null 2>&1; then
+    echo "setup: no dotnet (the .NET SDK) on this machine: PowerShell 7 is not installed, and the PowerShell tests are skipped"
+elif [ $pwsh_missing -eq 1 ]; then
+    echo "Installing PowerShell $pwsh_version into $pwsh_dir"
+    rm -rf "$pwsh_dir"
+    dotnet tool install PowerShell --version "$pwsh_version" --tool-path "$pwsh_dir"
 fi
 echo "setup: everything is in place"

@@ -19,27 +19,31 @@ function Write-Reply($fields) {
     $fields | ConvertTo-Json -Compress
 }
 
+# Wraps the .NET Windows API so that the script harness can stand in for it.
+function Test-Administrator {
+    $identity = [Security.Principal.WindowsIdentity]::GetCurrent()
+    (New-Object Security.Principal.WindowsPrincipal($identity)).IsInRole([Security.Principal.WindowsBuiltInRole]::Administrator)
+}
+
 function Test-DriverPresent {
     (Test-Path -LiteralPath $serviceKey) -or (Test-Path -LiteralPath $uninstallKey)
 }
 
 try {
-    $identity = [Security.Principal.WindowsIdentity]::GetCurrent()
-    $principal = New-Object Security.Principal.WindowsPrincipal($identity)
-    if (-not $principal.IsInRole([Security.Principal.WindowsBuiltInRole]::Administrator)) {
-        Write-Reply @{ ok = $false; refusal = @{ code = 'not_elevated' } }
+    if (-not (Test-Administrator)) {
+        Write-Reply ([ordered]@{ ok = $false; refusal = [ordered]@{ code = 'not_elevated' } })
         return
     }
 
     # Someone else's driver is used as it is and never marked as ours, so
     # Brenvik will not offer to remove it.
     if (Test-DriverPresent) {
-        Write-Reply @{ ok = $true; alreadyInstalled = $true; rebootRequired = $false }
+        Write-Reply ([ordered]@{ ok = $true; alreadyInstalled = $true; rebootRequired = $false })
         return
     }
 
     if ([string]::IsNullOrWhiteSpace($SetupPath) -or -not (Test-Path -LiteralPath $SetupPath -PathType Leaf)) {
-        Write-Reply @{ ok = $false; refusal = @{ code = 'setup_missing' } }
+        Write-Reply ([ordered]@{ ok = $false; refusal = [ordered]@{ code = 'setup_missing' } })
         return
     }
 
@@ -47,7 +51,7 @@ try {
     # Authenticode signature Windows trusts is run.
     $signature = Get-AuthenticodeSignature -LiteralPath $SetupPath
     if ($signature.Status -ne 'Valid') {
-        Write-Reply @{ ok = $false; refusal = @{ code = 'bad_signature'; status = [string]$signature.Status } }
+        Write-Reply ([ordered]@{ ok = $false; refusal = [ordered]@{ code = 'bad_signature'; status = [string]$signature.Status } })
         return
     }
 
@@ -62,16 +66,16 @@ try {
     # exit code afterwards.
     $null = $setup.Handle
     if (-not $setup.WaitForExit($timeout)) {
-        Write-Reply @{ ok = $false; stillRunning = $true }
+        Write-Reply ([ordered]@{ ok = $false; stillRunning = $true })
         return
     }
     $code = [int]$setup.ExitCode
     if ($code -ne 0 -and $restartCodes -notcontains $code) {
-        Write-Reply @{ ok = $false; errorCode = 'setup_failed'; exitCode = $code }
+        Write-Reply ([ordered]@{ ok = $false; errorCode = 'setup_failed'; exitCode = $code })
         return
     }
     if (-not (Test-DriverPresent)) {
-        Write-Reply @{ ok = $false; errorCode = 'not_detected'; exitCode = $code }
+        Write-Reply ([ordered]@{ ok = $false; errorCode = 'not_detected'; exitCode = $code })
         return
     }
 
@@ -82,7 +86,7 @@ try {
 
     $driver = Get-CimInstance -ClassName Win32_SystemDriver -Filter "Name='PawnIO'" -ErrorAction SilentlyContinue
     $running = $null -ne $driver -and $driver.State -eq 'Running'
-    Write-Reply @{ ok = $true; alreadyInstalled = $false; rebootRequired = ($restartCodes -contains $code) -or -not $running }
+    Write-Reply ([ordered]@{ ok = $true; alreadyInstalled = $false; rebootRequired = ($restartCodes -contains $code) -or -not $running })
 } catch {
-    Write-Reply @{ ok = $false; errorCode = 'script_error'; error = $_.Exception.Message }
+    Write-Reply ([ordered]@{ ok = $false; errorCode = 'script_error'; error = $_.Exception.Message })
 }

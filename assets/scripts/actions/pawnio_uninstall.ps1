@@ -20,6 +20,12 @@ function Write-Reply($fields) {
     $fields | ConvertTo-Json -Compress
 }
 
+# Wraps the .NET Windows API so that the script harness can stand in for it.
+function Test-Administrator {
+    $identity = [Security.Principal.WindowsIdentity]::GetCurrent()
+    (New-Object Security.Principal.WindowsPrincipal($identity)).IsInRole([Security.Principal.WindowsBuiltInRole]::Administrator)
+}
+
 # The program part of a registered uninstall command: the quoted path, or
 # everything up to ".exe".
 function Get-CommandProgram([string]$command) {
@@ -38,17 +44,21 @@ function Get-CommandProgram([string]$command) {
     return $null
 }
 
+# Resolves "..", "." and either slash as Windows does; a .NET Windows API the
+# script harness stands in for.
+function Get-FullPath([string]$path) {
+    [IO.Path]::GetFullPath($path)
+}
+
 try {
-    $identity = [Security.Principal.WindowsIdentity]::GetCurrent()
-    $principal = New-Object Security.Principal.WindowsPrincipal($identity)
-    if (-not $principal.IsInRole([Security.Principal.WindowsBuiltInRole]::Administrator)) {
-        Write-Reply @{ ok = $false; refusal = @{ code = 'not_elevated' } }
+    if (-not (Test-Administrator)) {
+        Write-Reply ([ordered]@{ ok = $false; refusal = [ordered]@{ code = 'not_elevated' } })
         return
     }
 
     $marker = Get-ItemProperty -LiteralPath $markerKey -Name $markerName -ErrorAction SilentlyContinue
     if ($null -eq $marker -or [int]$marker.$markerName -ne 1) {
-        Write-Reply @{ ok = $false; refusal = @{ code = 'not_installed_by_brenvik' } }
+        Write-Reply ([ordered]@{ ok = $false; refusal = [ordered]@{ code = 'not_installed_by_brenvik' } })
         return
     }
 
@@ -61,24 +71,24 @@ try {
         # Gone already (removed by hand or by another tool): nothing left to run.
         if (-not (Test-Path -LiteralPath $serviceKey)) {
             Remove-ItemProperty -LiteralPath $markerKey -Name $markerName -ErrorAction SilentlyContinue
-            Write-Reply @{ ok = $true; rebootRequired = $false }
+            Write-Reply ([ordered]@{ ok = $true; rebootRequired = $false })
             return
         }
-        Write-Reply @{ ok = $false; refusal = @{ code = 'bad_uninstaller' } }
+        Write-Reply ([ordered]@{ ok = $false; refusal = [ordered]@{ code = 'bad_uninstaller' } })
         return
     }
 
     # The registry entry is only trusted when it points into PawnIO's own
     # folder under Program Files and the program there carries a valid signature:
     # this runs elevated.
-    $folder = [IO.Path]::GetFullPath((Join-Path $env:ProgramFiles 'PawnIO')).TrimEnd('\') + '\'
-    $full = [IO.Path]::GetFullPath($program)
+    $folder = (Get-FullPath (Join-Path $env:ProgramFiles 'PawnIO')).TrimEnd('\') + '\'
+    $full = Get-FullPath $program
     $signature = $null
     if ($full.StartsWith($folder, [StringComparison]::OrdinalIgnoreCase) -and (Test-Path -LiteralPath $full -PathType Leaf)) {
         $signature = Get-AuthenticodeSignature -LiteralPath $full
     }
     if ($null -eq $signature -or $signature.Status -ne 'Valid') {
-        Write-Reply @{ ok = $false; refusal = @{ code = 'bad_uninstaller' } }
+        Write-Reply ([ordered]@{ ok = $false; refusal = [ordered]@{ code = 'bad_uninstaller' } })
         return
     }
 
@@ -91,19 +101,19 @@ try {
     $uninstaller = Start-Process -FilePath $full -ArgumentList '-uninstall', '-silent' -PassThru -WindowStyle Hidden
     $null = $uninstaller.Handle
     if (-not $uninstaller.WaitForExit($timeout)) {
-        Write-Reply @{ ok = $false; stillRunning = $true }
+        Write-Reply ([ordered]@{ ok = $false; stillRunning = $true })
         return
     }
     $code = [int]$uninstaller.ExitCode
     if ($code -ne 0 -and $restartCodes -notcontains $code) {
-        Write-Reply @{ ok = $false; errorCode = 'uninstall_failed'; exitCode = $code }
+        Write-Reply ([ordered]@{ ok = $false; errorCode = 'uninstall_failed'; exitCode = $code })
         return
     }
 
     Remove-ItemProperty -LiteralPath $markerKey -Name $markerName -ErrorAction SilentlyContinue
     # A driver still registered is only removed once Windows restarts.
     $pending = Test-Path -LiteralPath $serviceKey
-    Write-Reply @{ ok = $true; rebootRequired = ($restartCodes -contains $code) -or $pending }
+    Write-Reply ([ordered]@{ ok = $true; rebootRequired = ($restartCodes -contains $code) -or $pending })
 } catch {
-    Write-Reply @{ ok = $false; errorCode = 'script_error'; error = $_.Exception.Message }
+    Write-Reply ([ordered]@{ ok = $false; errorCode = 'script_error'; error = $_.Exception.Message })
 }

@@ -8,8 +8,13 @@ $ErrorActionPreference = 'Stop'
 # starts closing it.
 $graceSeconds = 5
 
+# A .NET Windows API the script harness stands in for.
+function Get-SystemFolder {
+    [Environment]::GetFolderPath('System')
+}
+
 try {
-    $shutdown = Join-Path ([Environment]::GetFolderPath('System')) 'shutdown.exe'
+    $shutdown = Join-Path (Get-SystemFolder) 'shutdown.exe'
     # shutdown.exe explains a refusal on standard error; with 'Stop' Windows
     # PowerShell would turn that text into an exception and lose the exit code.
     $ErrorActionPreference = 'Continue'
@@ -17,10 +22,10 @@ try {
     $code = $LASTEXITCODE
     $ErrorActionPreference = 'Stop'
     if ($code -eq 0) {
-        @{ ok = $true } | ConvertTo-Json -Compress
+        [ordered]@{ ok = $true } | ConvertTo-Json -Compress
     } else {
-        @{ ok = $false; exitCode = [int]$code; error = $output.Trim() } | ConvertTo-Json -Compress
+        [ordered]@{ ok = $false; exitCode = [int]$code; error = $output.Trim() } | ConvertTo-Json -Compress
     }
 } catch {
-    @{ ok = $false; error = $_.Exception.Message } | ConvertTo-Json -Compress
+    [ordered]@{ ok = $false; error = $_.Exception.Message } | ConvertTo-Json -Compress
 }

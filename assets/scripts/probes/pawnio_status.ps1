@@ -17,4 +17,4 @@ if ($installed) {
     $byBrenvik = $null -ne $marker -and [int]$marker.$markerName -eq 1
 }
 
-@{ installed = [bool]$installed; installedByBrenvik = [bool]$byBrenvik } | ConvertTo-Json -Compress
+[ordered]@{ installed = [bool]$installed; installedByBrenvik = [bool]$byBrenvik } | ConvertTo-Json -Compress

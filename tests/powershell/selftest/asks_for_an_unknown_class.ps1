@@ -1,0 +1,2 @@
+$x = @(Get-CimInstance -ClassName Win32_Nothing -ErrorAction SilentlyContinue)
+'{"ok":true}'

@@ -1,0 +1,2 @@
+try { Get-Service -Name 'PawnIO' } catch { }
+'{"ok":true}'

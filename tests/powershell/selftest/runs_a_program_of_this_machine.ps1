@@ -1,0 +1,2 @@
+try { & '/bin/true' } catch { }
+'{"ok":true}'

@@ -2,7 +2,9 @@
 # The one test command: installs what is missing, builds the Linux tree and runs
 # every test, runs the unit tests again under AddressSanitizer and
 # UndefinedBehaviorSanitizer, cross-builds the Windows pieces and runs their
-# tests under Wine, parses every PowerShell script, and ends with a summary.
+# tests under Wine, runs the daemon against PowerShell 7 and every shipped
+# script in the PowerShell harness, parses every PowerShell script, and ends
+# with a summary.
 set -uo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
@@ -20,6 +22,9 @@ declare -a summary=()
 status=0
 record() { # name, exit code
     if [ "$2" -eq 0 ]; then summary+=("PASS  $1"); else summary+=("FAIL  $1"); status=1; fi
+}
+skipped() { # name, reason
+    summary+=("SKIPPED  $1: $2")
 }
 ctest_summary() { # log file
     grep -E '^[0-9]+% tests passed|^The following tests FAILED|^\s+[0-9]+ - .*\((Failed|Timeout|SEGFAULT|Subprocess|Exception|Not Run)' "$1" || true
@@ -67,6 +72,20 @@ stop_virtual_display() {
     fi
 }
 
+# PowerShell 7, a .NET tool that scripts/setup.sh installs where dotnet
+# exists. BRENVIK_PWSH tells the daemon's tests which one to start (empty:
+# none, and they skip).
+pwsh_skip=
+if ! command -v dotnet >/dev/null 2>&1; then
+    pwsh_skip="no dotnet on this machine, so no PowerShell 7"
+elif [ ! -x .tools/pwsh/pwsh ]; then
+    pwsh_skip="PowerShell 7 is not installed in .tools/pwsh (scripts/setup.sh installs it)"
+fi
+if [ -z "$pwsh_skip" ]; then export BRENVIK_PWSH=$root/.tools/pwsh/pwsh; else export BRENVIK_PWSH=; fi
+export POWERSHELL_TELEMETRY_OPTOUT=1 POWERSHELL_UPDATECHECK=Off
+# The daemon's tests against PowerShell 7 run in their own step below.
+pwsh_tests='^PowerShellDaemonOnPwsh\.'
+
 step "Linux build (build/)"
 cmake -G Ninja -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="$light_flags" >/dev/null \
     && ninja -C build -j"$jobs"
@@ -75,7 +94,7 @@ record "Linux build" $build_rc
 
 if [ $build_rc -eq 0 ]; then
     step "Tests (build/)"
-    ctest --test-dir build -j"$jobs" --timeout 600 --output-on-failure 2>&1 | tee build/ctest.log
+    ctest --test-dir build -j"$jobs" --timeout 600 --output-on-failure -E "$pwsh_tests" 2>&1 | tee build/ctest.log
     record "Tests" "${PIPESTATUS[0]}"
 fi
 
@@ -86,7 +105,7 @@ asan_rc=$?
 record "Sanitizer build" $asan_rc
 if [ $asan_rc -eq 0 ]; then
     ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-        ctest --test-dir build-asan -L unit -j"$jobs" --timeout 900 --output-on-failure 2>&1 | tee build-asan/ctest.log
+        ctest --test-dir build-asan -L unit -j"$jobs" --timeout 900 --output-on-failure -E "$pwsh_tests" 2>&1 | tee build-asan/ctest.log
     record "Sanitizer tests" "${PIPESTATUS[0]}"
 fi
 
@@ -112,8 +131,27 @@ if [ -f native/CMakeLists.txt ] || compgen -G "src/system/win32/*_win.cpp" >/dev
     fi
 fi
 
+step "PowerShell 7: the daemon against a real PowerShell, every shipped script in the harness"
+if [ -n "$pwsh_skip" ]; then
+    echo "$pwsh_skip"
+    skipped "Daemon against PowerShell 7" "$pwsh_skip"
+    skipped "PowerShell script harness" "$pwsh_skip"
+else
+    if [ $build_rc -eq 0 ]; then
+        BRENVIK_SOURCE_DIR=$root BRENVIK_BIN_DIR=$root/build/bin build/tests/brenvik_system_tests --gtest_filter='PowerShellDaemonOnPwsh.*' --gtest_color=no 2>&1 | tee build/pwsh-daemon.log
+        pwsh_rc=${PIPESTATUS[0]}
+        # A test that skipped itself did not pass.
+        if [ "$pwsh_rc" -eq 0 ] && grep -q '^\[  SKIPPED \]' build/pwsh-daemon.log; then pwsh_rc=1; fi
+        record "Daemon against PowerShell 7" "$pwsh_rc"
+    else
+        skipped "Daemon against PowerShell 7" "the Linux build failed"
+    fi
+    "$BRENVIK_PWSH" -NoLogo -NoProfile -NonInteractive -File tests/powershell/run_harness.ps1
+    record "PowerShell script harness" $?
+fi
+
 step "PowerShell script check"
-node scripts/check_scripts.mjs
+node scripts/check_scripts.mjs && node --test scripts/
 record "PowerShell script check" $?
 
 echo

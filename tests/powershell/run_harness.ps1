@@ -323,6 +323,5 @@ try {
 } finally {
     Remove-Item -LiteralPath $work -Recurse -Force
 }
-Write-Output "PowerShell harness: $passed passed, $failed failed"
-Write-Output "$passed passed, $failed failed"
+Write-Output "Harness: $passed passed, $failed failed"
 exit $(if ($failed -eq 0 -and $passed -gt 0) { 0 } else { 1 })

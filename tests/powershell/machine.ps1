@@ -68,14 +68,22 @@ function Read-HarnessTableFile([string]$Path) {
 function Read-HarnessMachine([string]$Folder, $Changes = @{}) {
     $windows = Read-HarnessTableFile (Join-Path $Folder 'windows.json')
     $registry = [ordered]@{}
-    foreach ($file in 'windows.json', 'registry.json') {
-        $path = Join-Path $Folder $file
-        if (-not (Test-Path -LiteralPath $path)) { continue }
-        $document = Read-HarnessJson $path
-        $keys = if ($file -eq 'windows.json') { $document['registry'] } else { $document }
-        if ($keys) { Merge-HarnessRegistry $registry $keys }
+    if ($windows.Contains('registry')) { Merge-HarnessRegistry $registry $windows['registry'] }
+    $environment = [ordered]@{}
+    if ($windows.Contains('environment')) { Merge-HarnessTable $environment $windows['environment'] }
+    # The files of the drives: the profile's sandbox seeds, by drive letter.
+    $files = [ordered]@{}
+    if ($windows.Contains('drives')) {
+        foreach ($letter in $windows['drives'].Keys) {
+            $seeds = Join-Path $Folder "sandbox/$($windows['drives'][$letter]['folder'])"
+            if (-not (Test-Path -LiteralPath $seeds)) { continue }
+            foreach ($file in Get-ChildItem -LiteralPath $seeds -Recurse -File) {
+                $relative = [IO.Path]::GetRelativePath($seeds, $file.FullName) -replace '/', '\'
+                $files[(ConvertTo-HarnessWindowsPath "$letter\$relative")] = [ordered]@{}
+            }
+        }
     }
-    $windows.Remove('registry')
+    foreach ($section in 'registry', 'environment', 'drives') { $windows.Remove($section) }
 
     $cim = [ordered]@{}
     $cimFolder = Join-Path $Folder 'cim'
@@ -103,15 +111,13 @@ function Read-HarnessMachine([string]$Folder, $Changes = @{}) {
         Name = Split-Path -Leaf $Folder
         Windows = $windows
         Registry = $registry
-        Environment = Read-HarnessTableFile (Join-Path $Folder 'environment.json')
+        Environment = $environment
         Cim = $cim
         Cmdlets = Read-HarnessTableFile (Join-Path $Folder 'cmdlets.json')
         Events = Read-HarnessTableFile (Join-Path $Folder 'events.json')
-        Files = [ordered]@{}
+        Files = $files
         Tools = $tools
     }
-    $files = Read-HarnessTableFile (Join-Path $Folder 'files.json')
-    foreach ($path in $files.Keys) { $machine.Files[(ConvertTo-HarnessWindowsPath $path)] = $files[$path] }
 
     foreach ($section in $Changes.Keys) {
         switch ($section) {

@@ -108,16 +108,63 @@ function ConvertTo-JsonElement([string]$Text) {
     try { [System.Text.Json.JsonDocument]::Parse($Text).RootElement } catch { $null }
 }
 
-# The reply the simulated host serves for a script on a profile.
-function Get-ReplyFixture([string]$Machine, [string]$Script) {
+# The reply the simulated host serves for a script on a profile, given the
+# parameters: as the host reads them, the first of .error, .txt, .json and
+# .replies.json (its cases chosen by parameter, the first of a sequence).
+function Get-ReplyFixture([string]$Machine, [string]$Script, $Parameters) {
     $stem = Join-Path $machines "$Machine/scripts/$([IO.Path]::ChangeExtension($Script, $null).TrimEnd('.'))"
-    foreach ($extension in 'json', 'txt', 'error') {
+    foreach ($extension in 'error', 'txt', 'json', 'replies.json') {
         $path = "$stem.$extension"
-        if (Test-Path -LiteralPath $path) {
-            return [ordered]@{ $extension = (Get-Content -Raw -LiteralPath $path -Encoding utf8); file = [IO.Path]::GetRelativePath($root, $path) }
+        if (-not (Test-Path -LiteralPath $path)) { continue }
+        $file = [IO.Path]::GetRelativePath($root, $path)
+        if ($extension -ne 'replies.json') {
+            return [ordered]@{ $extension = (Get-Content -Raw -LiteralPath $path -Encoding utf8); file = $file }
         }
+        $windows = Read-HarnessJson (Join-Path $machines "$Machine/windows.json")
+        $environment = if ($windows.Contains('environment')) { $windows['environment'] } else { @{} }
+        $reply = Resolve-ReplyRule (Read-HarnessJson $path) $Parameters $environment
+        if ($null -eq $reply) { return $null }
+        $reply['file'] = $file
+        return $reply
     }
     $null
+}
+
+function Resolve-ReplyRule($Rule, $Parameters, $Environment) {
+    if ($Rule.Contains('cases')) {
+        foreach ($case in $Rule['cases']) {
+            $when = if ($case.Contains('when')) { $case['when'] } else { @{} }
+            $matched = $true
+            foreach ($name in $when.Keys) {
+                if (-not $Parameters.Contains($name) -or ($when[$name] -ne '*' -and $when[$name] -cne [string]$Parameters[$name])) { $matched = $false }
+            }
+            if ($matched) { return Resolve-ReplyRule $case $Parameters $Environment }
+        }
+        return $null
+    }
+    if ($Rule.Contains('sequence')) { return Resolve-ReplyRule $Rule['sequence'][0] $Parameters $Environment }
+    $fill = {
+        param($Value)
+        if ($Value -is [string]) {
+            return [regex]::Replace($Value, '\{\{(env:)?([^}]+)\}\}', {
+                    param($m)
+                    $table = if ($m.Groups[1].Success) { $Environment } else { $Parameters }
+                    if (-not $table.Contains($m.Groups[2].Value)) { throw "the reply rule names what the harness does not know: $($m.Value)" }
+                    [string]$table[$m.Groups[2].Value]
+                })
+        }
+        if ($Value -is [System.Collections.IDictionary]) {
+            $copy = [ordered]@{}
+            foreach ($key in $Value.Keys) { $copy[$key] = & $fill $Value[$key] }
+            return $copy
+        }
+        if ($Value -is [System.Collections.IList]) { return , @(foreach ($item in $Value) { , (& $fill $item) }) }
+        $Value
+    }
+    if ($Rule.Contains('error')) { return [ordered]@{ error = & $fill $Rule['error'] } }
+    if ($Rule.Contains('output')) { return [ordered]@{ text = & $fill $Rule['output'] } }
+    if ($Rule.Contains('json')) { return [ordered]@{ json = & $fill $Rule['json'] } }
+    [ordered]@{ text = '' }
 }
 
 # Runs one script on one machine as the daemon would, in a runspace of its own.
@@ -254,11 +301,12 @@ function Get-Cases {
     $profiles = @(Get-ChildItem -LiteralPath $machines -Directory | Sort-Object Name | ForEach-Object Name)
     foreach ($file in Get-ChildItem -LiteralPath $assets -Recurse -Filter '*.ps1' | Sort-Object FullName) {
         $script = [IO.Path]::GetRelativePath($assets, $file.FullName) -replace '\\', '/'
+        $parameters = if ($defaults.Contains($script)) { $defaults[$script] } else { [ordered]@{} }
         foreach ($machine in $profiles) {
             [pscustomobject]@{
                 Name = "$script on $machine"; Script = $script; ScriptPath = $file.FullName; Profile = $machine
-                Parameters = $(if ($defaults.Contains($script)) { $defaults[$script] } else { @{} }); Changes = @{}
-                Expected = Get-ReplyFixture $machine $script; Calls = @(); NoCalls = @(); HarnessFailure = $null
+                Parameters = $parameters; Changes = @{}
+                Expected = Get-ReplyFixture $machine $script $parameters; Calls = @(); NoCalls = @(); HarnessFailure = $null
             }
         }
     }
@@ -267,18 +315,19 @@ function Get-Cases {
             $case = Read-HarnessJson $file.FullName
             $script = $case['script']
             $path = if ($folder -eq 'selftest') { Join-Path $here "selftest/$script" } else { Join-Path $assets $script }
+            $parameters = if ($case.Contains('parameters')) { $case['parameters'] } elseif ($defaults.Contains($script)) { $defaults[$script] } else { [ordered]@{} }
             $expected = [ordered]@{}
             foreach ($kind in 'json', 'text', 'error') { if ($case['expect'].Contains($kind)) { $expected[$kind] = $case['expect'][$kind] } }
             if ($case['expect'].Contains('fixtureWith')) {
                 # The profile's reply with some of its top-level keys replaced.
-                $fixture = Get-ReplyFixture $case['profile'] $script
-                $json = $fixture.json | ConvertFrom-Json -AsHashtable -DateKind String
+                $fixture = Get-ReplyFixture $case['profile'] $script $parameters
+                $json = if ($fixture.json -is [string]) { $fixture.json | ConvertFrom-Json -AsHashtable -DateKind String } else { $fixture.json }
                 foreach ($key in $case['expect']['fixtureWith'].Keys) { $json[$key] = $case['expect']['fixtureWith'][$key] }
                 $expected['json'] = $json | ConvertTo-Json -Depth 20 -Compress
             }
             [pscustomobject]@{
                 Name = "$script on $($case['profile']): $($file.BaseName)"; Script = $script; ScriptPath = $path; Profile = $case['profile']
-                Parameters = $(if ($case.Contains('parameters')) { $case['parameters'] } elseif ($defaults.Contains($script)) { $defaults[$script] } else { @{} })
+                Parameters = $parameters
                 Changes = $(if ($case.Contains('change')) { $case['change'] } else { @{} })
                 Expected = $expected; Calls = $(if ($case.Contains('calls')) { $case['calls'] } else { @() })
                 NoCalls = $(if ($case.Contains('noCalls')) { $case['noCalls'] } else { @() })

@@ -7,7 +7,6 @@
 #include "system/system_test_support.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QStandardPaths>
@@ -174,11 +173,12 @@ TEST_F(PowerShellDaemonOnPwsh, ACommandThatOutlivesItsTimeOutHoldsTheQueueUntilI
 {
     PowerShellDaemon daemon(pwshHost());
     ASSERT_EQ(await(daemon.run(QStringLiteral("'warm'"), kGenerous)), QStringLiteral("warm"));
-    QElapsedTimer clock;
-    clock.start();
-    // The late reply comes within the hang grace (the time-out again), so the
-    // process is kept.
-    auto slow = daemon.run(QStringLiteral("Start-Sleep -Milliseconds 2000; 'late'"), 1500ms);
+    // The slow command answers once the test lets it, after its time-out but
+    // well within the hang grace (the time-out again), so the process is kept.
+    const QString release = tempFolder() + QStringLiteral("/release");
+    auto slow = daemon.run(QStringLiteral("while (-not (Test-Path -LiteralPath '") + release
+            + QStringLiteral("')) { Start-Sleep -Milliseconds 50 }; 'late'"),
+        5s);
     auto shortWait = daemon.run(QStringLiteral("'never sent'"), 500ms);
     auto patient = daemon.run(QStringLiteral("'next'"), kGenerous);
 
@@ -186,8 +186,11 @@ TEST_F(PowerShellDaemonOnPwsh, ACommandThatOutlivesItsTimeOutHoldsTheQueueUntilI
     EXPECT_TRUE(logs().contains(
         QStringLiteral("warning: PowerShell command c3 timed out after 0:00:00.500000 while queued behind c2 — never sent")));
     EXPECT_EQ(awaitFailure<ProbeTimeoutException>(std::move(slow)), "PowerShell command c2 timed out");
-    EXPECT_EQ(await(std::move(patient)), QStringLiteral("next"));
-    EXPECT_GE(clock.elapsed(), 1900) << "the queued command waited for the late reply";
+    QFile flag(release);
+    ASSERT_TRUE(flag.open(QIODevice::WriteOnly));
+    flag.close();
+    EXPECT_EQ(await(std::move(patient)), QStringLiteral("next")) << "the queued command got the slot after the late reply";
+    EXPECT_EQ(await(daemon.run(QStringLiteral("'after'"))), QStringLiteral("after"));
 }
 
 TEST_F(PowerShellDaemonOnPwsh, DeathOfTheProcessFailsWaitingCommandsAndTheNextRunRestarts)

@@ -538,10 +538,9 @@ function Get-HarnessToolName([string]$Program) {
     $leaf -replace '\.exe$', ''
 }
 
-# What a program the machine runs leaves behind: registry keys and files.
+# What a program the machine runs leaves behind in the registry.
 function Invoke-HarnessSideEffects($Entry) {
     if ($Entry.Contains('registry')) { Merge-HarnessRegistry $HarnessMachine.Registry $Entry['registry'] }
-    if ($Entry.Contains('files')) { Merge-HarnessTable $HarnessMachine.Files $Entry['files'] }
 }
 
 # A system tool run from a script: its standard output is the command's

@@ -29,6 +29,7 @@
 #include <QElapsedTimer>
 #include <QRegularExpression>
 #include <QStandardPaths>
+#include <QTemporaryFile>
 #include <QTextStream>
 #include <QVBoxLayout>
 
@@ -121,6 +122,8 @@ public:
     void reset()
     {
         m_router.go(QStringLiteral("/"));
+        // Pages that left the stack go now, as the program's own loop would let them.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         m_root->resize(1280, 820);
         settleEvents();
     }
@@ -258,7 +261,16 @@ bool matches(const Options& options, const QString& name)
 
 int main(int argc, char** argv)
 {
-    qputenv("QT_QPA_PLATFORM", "offscreen");
+    // A screen the size of the window: a page that takes the whole screen (a
+    // hands-on test) is drawn as large as every other page.
+    QTemporaryFile screens(QDir::tempPath() + QStringLiteral("/brenvik-gallery-screen-XXXXXX.json"));
+    if (screens.open()) {
+        screens.write(R"({"screens": [{"name": "Gallery", "x": 0, "y": 0, "width": 1280, "height": 820, "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})");
+        screens.close();
+        qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + QFile::encodeName(screens.fileName()));
+    } else {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    }
     QApplication application(argc, argv);
     const std::optional<Options> options = parseOptions(QApplication::arguments());
     if (!options) {

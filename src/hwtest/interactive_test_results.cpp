@@ -1,8 +1,35 @@
 #include "hwtest/interactive_test_results.h"
 
+#include "system/enum_names.h"
+
 #include <algorithm>
 
 namespace brenvik {
+
+QString toString(InteractiveTestId id)
+{
+    return enumValueName(kInteractiveTestIdNames, id);
+}
+
+std::optional<InteractiveTestId> parseInteractiveTestId(std::string_view name)
+{
+    return parseEnumValueName<InteractiveTestId>(kInteractiveTestIdNames, name);
+}
+
+QString interactiveTestRoute(InteractiveTestId id)
+{
+    return QStringLiteral("/tests/") + toString(id);
+}
+
+QString toString(TestVerdict verdict)
+{
+    return enumValueName(kTestVerdictNames, verdict);
+}
+
+std::optional<TestVerdict> parseTestVerdict(std::string_view name)
+{
+    return parseEnumValueName<TestVerdict>(kTestVerdictNames, name);
+}
 
 InteractiveTestResult InteractiveTestResults::resultOf(InteractiveTestId id) const
 {
@@ -14,6 +41,12 @@ std::int64_t countFailedInteractiveTests(const InteractiveTestResults& results)
 {
     return std::count_if(kInteractiveTestIds.begin(), kInteractiveTestIds.end(),
         [&results](InteractiveTestId id) { return results.resultOf(id).verdict == TestVerdict::failed; });
+}
+
+std::int64_t countCompletedInteractiveTests(const InteractiveTestResults& results)
+{
+    return std::count_if(kInteractiveTestIds.begin(), kInteractiveTestIds.end(),
+        [&results](InteractiveTestId id) { return results.resultOf(id).verdict != TestVerdict::pending; });
 }
 
 InteractiveTestTally countInteractiveResults(const InteractiveTestResults& results)

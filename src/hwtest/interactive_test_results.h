@@ -9,6 +9,8 @@
 #include <array>
 #include <cstdint>
 #include <map>
+#include <optional>
+#include <string_view>
 
 namespace brenvik {
 
@@ -19,7 +21,22 @@ inline constexpr std::array<InteractiveTestId, 7> kInteractiveTestIds
     = { InteractiveTestId::display, InteractiveTestId::keyboard, InteractiveTestId::touchpad, InteractiveTestId::audio,
           InteractiveTestId::camera, InteractiveTestId::ports, InteractiveTestId::network };
 
+// The value names, as the route of each test uses them ("/tests/display").
+inline constexpr std::array<std::string_view, 7> kInteractiveTestIdNames
+    = { "display", "keyboard", "touchpad", "audio", "camera", "ports", "network" };
+
+QString toString(InteractiveTestId id);
+std::optional<InteractiveTestId> parseInteractiveTestId(std::string_view name);
+
+// "/tests/" and the test's value name.
+QString interactiveTestRoute(InteractiveTestId id);
+
 enum class TestVerdict { pending, passed, failed, skipped };
+
+inline constexpr std::array<std::string_view, 4> kTestVerdictNames = { "pending", "passed", "failed", "skipped" };
+
+QString toString(TestVerdict verdict);
+std::optional<TestVerdict> parseTestVerdict(std::string_view name);
 
 struct InteractiveTestResult {
     TestVerdict verdict = TestVerdict::pending;
@@ -40,6 +57,9 @@ struct InteractiveTestResults {
 };
 
 std::int64_t countFailedInteractiveTests(const InteractiveTestResults& results);
+
+// Tests with any verdict but pending; a skipped test counts as done.
+std::int64_t countCompletedInteractiveTests(const InteractiveTestResults& results);
 
 // Pending and skipped tests count in neither field.
 InteractiveTestTally countInteractiveResults(const InteractiveTestResults& results);

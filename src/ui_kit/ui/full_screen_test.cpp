@@ -1,6 +1,7 @@
 #include "base/app_router.h"
 #include "system/native_library.h"
 #include "ui_kit/ui/full_screen.h"
+#include "ui_kit/ui/net_overlay_fake_test_support.h"
 
 #include <QEvent>
 #include <QWidget>
@@ -38,44 +39,6 @@ void recordSuppressed(std::int32_t suppressed)
 void failSuppressed(std::int32_t)
 {
     throw std::runtime_error("the library failed");
-}
-
-std::int32_t showMeter(std::int32_t, std::int32_t, std::int32_t, std::int32_t, std::uint32_t, std::uint32_t, std::uint32_t,
-    std::uint32_t, std::uint32_t)
-{
-    return 1;
-}
-void hideMeter() { }
-void updateMeter(const char16_t*, const char16_t*, const char16_t*, double, double, std::int32_t) { }
-std::int32_t noEvents()
-{
-    return 0;
-}
-std::int32_t noPosition(std::int32_t*, std::int32_t*)
-{
-    return 0;
-}
-std::int32_t opacity()
-{
-    return 92;
-}
-void setStrings(const char16_t*, const char16_t*, const char16_t*, const char16_t*, const char16_t*, std::int32_t) { }
-void setMainWindow(void*) { }
-
-// The meter's exports, with `setSuppressed` as given.
-NativeFunctionTable overlayLibrary(native::NetOverlaySetSuppressedFn setSuppressed)
-{
-    NativeFunctionTable table;
-    table.add("NetOverlayShow", showMeter)
-        .add("NetOverlayHide", hideMeter)
-        .add("NetOverlayUpdate", updateMeter)
-        .add("NetOverlayTakeEvents", noEvents)
-        .add("NetOverlayGetPosition", noPosition)
-        .add("NetOverlayGetOpacity", opacity)
-        .add("NetOverlaySetSuppressed", setSuppressed)
-        .add("NetOverlaySetStrings", setStrings)
-        .add("NetOverlaySetMainWindow", setMainWindow);
-    return table;
 }
 
 // Counts the window's state changes, to tell a window left alone from one toggled off and on.
@@ -117,7 +80,7 @@ protected:
 
 TEST_F(FullScreenTest, EnteringHidesTheMeterBeforeTheWindowGoesFullScreen)
 {
-    const NativeFunctionTable library = overlayLibrary(recordSuppressed);
+    const NativeFunctionTable library = testing::netOverlayLibrary(recordSuppressed);
     const NativeLibraryOverride loaded(&library);
     m_window.setWindowState(Qt::WindowMaximized);
 
@@ -138,7 +101,7 @@ TEST_F(FullScreenTest, EnteringHidesTheMeterBeforeTheWindowGoesFullScreen)
 
 TEST_F(FullScreenTest, AWindowAlreadyFullScreenIsLeftAsItIsAndNoted)
 {
-    const NativeFunctionTable library = overlayLibrary(recordSuppressed);
+    const NativeFunctionTable library = testing::netOverlayLibrary(recordSuppressed);
     const NativeLibraryOverride loaded(&library);
     m_window.setWindowState(Qt::WindowFullScreen);
     StateChangeCounter stateChanges;
@@ -176,7 +139,7 @@ TEST_F(FullScreenTest, WithoutTheLibraryOrWithAFailingOneFullScreenStillWorks)
         const char* what;
         const NativeLibrary* library;
     };
-    const NativeFunctionTable failing = overlayLibrary(failSuppressed);
+    const NativeFunctionTable failing = testing::netOverlayLibrary(failSuppressed);
     NativeFunctionTable incomplete;
     incomplete.add("NetOverlaySetSuppressed", recordSuppressed);
     for (const Case& c :

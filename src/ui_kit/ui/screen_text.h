@@ -41,6 +41,23 @@ private:
     QString m_text;
 };
 
+// Keeps at most `lines` lines of `text` at `width`, ending the last with "…".
+QString elidedToLines(const QString& text, const QFont& font, int width, int lines);
+
+// A word-wrapping label that shows at most `maxLines` lines of its text at
+// whatever width it gets.
+class LineLimitedLabel : public ScreenLabel {
+    Q_OBJECT
+public:
+    LineLimitedLabel(const QString& text, int maxLines, QWidget* parent = nullptr);
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    int m_maxLines;
+};
+
 // A word-wrapping label in the given style.
 ScreenLabel* makeLabel(const QString& text, TextStyle style = TextStyle::body, QWidget* parent = nullptr);
 

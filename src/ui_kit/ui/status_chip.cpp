@@ -13,6 +13,7 @@ namespace {
 constexpr int kPadX = 10;
 constexpr int kPadY = 5;
 constexpr int kDot = 8;
+constexpr int kIcon = 16;
 constexpr int kGap = 6;
 } // namespace
 
@@ -23,6 +24,24 @@ StatusChip::StatusChip(const QString& label, const QColor& color, QWidget* paren
     onLanguageChange(this, [this] {
         setAccessibleName(localizationOf(this).statusChipAccessible() + m_label);
     });
+}
+
+void StatusChip::setIcon(Icon icon)
+{
+    m_icon = icon;
+    updateGeometry();
+    update();
+}
+
+void StatusChip::setFillOpacity(double opacity)
+{
+    m_fillOpacity = opacity;
+    update();
+}
+
+int StatusChip::markSize() const
+{
+    return m_icon ? kIcon : kDot;
 }
 
 QFont StatusChip::labelFont() const
@@ -37,7 +56,7 @@ QSize StatusChip::sizeHint() const
 {
     const QFontMetrics metrics(labelFont());
     const int textWidth = metrics.horizontalAdvance(m_label);
-    return {kPadX + kDot + kGap + textWidth + kPadX, qMax(kDot, metrics.height()) + 2 * kPadY};
+    return {kPadX + markSize() + kGap + textWidth + kPadX, qMax(markSize(), metrics.height()) + 2 * kPadY};
 }
 
 void StatusChip::paintEvent(QPaintEvent*)
@@ -46,18 +65,23 @@ void StatusChip::paintEvent(QPaintEvent*)
     painter.setRenderHint(QPainter::Antialiasing);
     const QRectF box = QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5);
     painter.setPen(Qt::NoPen);
-    painter.setBrush(withOpacity(m_color, 0.14));
+    painter.setBrush(withOpacity(m_color, m_fillOpacity));
     painter.drawRoundedRect(box, box.height() / 2, box.height() / 2);
 
     const bool rtl = layoutDirection() == Qt::RightToLeft;
-    const qreal dotX = rtl ? width() - kPadX - kDot : kPadX;
-    painter.setBrush(m_color);
-    painter.drawEllipse(QRectF(dotX, (height() - kDot) / 2.0, kDot, kDot));
+    const int mark = markSize();
+    const qreal markX = rtl ? width() - kPadX - mark : kPadX;
+    if (m_icon) {
+        painter.drawPixmap(QPointF(markX, (height() - mark) / 2.0), iconPixmap(*m_icon, m_color, mark, false, devicePixelRatioF()));
+    } else {
+        painter.setBrush(m_color);
+        painter.drawEllipse(QRectF(markX, (height() - mark) / 2.0, mark, mark));
+    }
 
     painter.setPen(m_color);
     painter.setFont(labelFont());
-    const QRect textBox = rtl ? QRect(kPadX, 0, width() - 2 * kPadX - kDot - kGap, height())
-                              : QRect(kPadX + kDot + kGap, 0, width() - 2 * kPadX - kDot - kGap, height());
+    const QRect textBox = rtl ? QRect(kPadX, 0, width() - 2 * kPadX - mark - kGap, height())
+                              : QRect(kPadX + mark + kGap, 0, width() - 2 * kPadX - mark - kGap, height());
     // "8 GB" and "95%" keep their order inside an Arabic screen.
     QTextOption option(Qt::AlignVCenter | Qt::AlignLeft);
     option.setWrapMode(QTextOption::NoWrap);

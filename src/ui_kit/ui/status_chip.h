@@ -1,11 +1,15 @@
 #pragma once
 
+#include "ui_kit/ui/icons.h"
+
 #include <QColor>
 #include <QWidget>
 
+#include <optional>
+
 namespace brenvik {
 
-// A pill tinted with its colour: a dot and the label in that colour.
+// A pill tinted with its colour: a dot (or an icon) and the label in that colour.
 class StatusChip : public QWidget {
     Q_OBJECT
 public:
@@ -13,6 +17,12 @@ public:
 
     QString label() const { return m_label; }
     QColor color() const { return m_color; }
+    std::optional<Icon> icon() const { return m_icon; }
+
+    // The glyph in place of the dot.
+    void setIcon(Icon icon);
+    // How strongly the pill is tinted (0.14 unless set).
+    void setFillOpacity(double opacity);
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override { return sizeHint(); }
@@ -23,8 +33,12 @@ protected:
 private:
     QFont labelFont() const;
 
+    int markSize() const;
+
     QString m_label;
     QColor m_color;
+    std::optional<Icon> m_icon;
+    double m_fillOpacity = 0.14;
 };
 
 } // namespace brenvik

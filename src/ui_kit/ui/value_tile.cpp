@@ -5,7 +5,6 @@
 #include "ui_kit/ui/screen_text.h"
 
 #include <QEvent>
-#include <QFontMetrics>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QVBoxLayout>
@@ -15,39 +14,6 @@ namespace brenvik {
 namespace {
 
 constexpr int kMaxValueLines = 4;
-
-// Keeps at most `lines` lines of `text` at `width`, ending the last with "…".
-QString elidedToLines(const QString& text, const QFont& font, int width, int lines)
-{
-    const QFontMetrics metrics(font);
-    if (width <= 0 || metrics.boundingRect(QRect(0, 0, width, 100000), Qt::TextWordWrap, text).height()
-            <= metrics.lineSpacing() * lines) {
-        return text;
-    }
-    QString kept = text;
-    while (!kept.isEmpty()) {
-        kept.chop(1);
-        const QString candidate = kept.trimmed() + QChar(0x2026);
-        if (metrics.boundingRect(QRect(0, 0, width, 100000), Qt::TextWordWrap, candidate).height()
-            <= metrics.lineSpacing() * lines) {
-            return candidate;
-        }
-    }
-    return QString(QChar(0x2026));
-}
-
-// A value label that shows at most four lines of its text at whatever width it gets.
-class ValueLabel : public ScreenLabel {
-public:
-    ValueLabel(const QString& text, QWidget* parent) : ScreenLabel(text, parent) { setWordWrap(true); }
-
-protected:
-    void resizeEvent(QResizeEvent* event) override
-    {
-        ScreenLabel::resizeEvent(event);
-        showText(elidedToLines(screenText(), font(), contentsRect().width(), kMaxValueLines));
-    }
-};
 
 } // namespace
 
@@ -71,7 +37,7 @@ ValueTile::ValueTile(const QString& label, const QString& value, Icon icon, cons
     column->addWidget(labelText);
     column->addSpacing(4);
 
-    m_valueLabel = new ValueLabel(shownValue(), this);
+    m_valueLabel = new LineLimitedLabel(shownValue(), kMaxValueLines, this);
     setTextStyle(m_valueLabel, TextStyle::title);
     if (accent) {
         m_valueLabel->setStyleSheet(QStringLiteral("color: %1;").arg(accent->name()));

@@ -1,0 +1,149 @@
+#include "base/app_localizations.h"
+#include "base/app_router.h"
+#include "hwtest/interactive_test_results.h"
+#include "hwtest/ui/display_test_page.h"
+#include "hwtest/ui/interactive_test_frame.h"
+#include "hwtest/ui/keyboard_test_page.h"
+#include "hwtest/ui/test_result_footer.h"
+#include "hwtest/ui/touchpad_test_page.h"
+#include "ui_kit/ui/gallery_scene.h"
+
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPushButton>
+
+namespace brenvik {
+
+namespace {
+
+using namespace Qt::Literals::StringLiterals;
+
+InteractiveTestFrame* openTest(GalleryFrame& frame, InteractiveTestId id)
+{
+    frame.router().push(u"/tests"_s);
+    frame.router().push(interactiveTestRoute(id));
+    frame.settle();
+    // Frames of earlier scenes may still wait for their deletion.
+    for (InteractiveTestFrame* test : frame.window().findChildren<InteractiveTestFrame*>()) {
+        if (test->testId() == id && test->isVisible()) {
+            return test;
+        }
+    }
+    return nullptr;
+}
+
+// The footer in problem mode, as "Has a problem" leaves it, with a note typed.
+void describeProblem(GalleryFrame& frame, InteractiveTestFrame* test, const QString& english, const QString& arabic)
+{
+    TestResultFooter* footer = test->footer();
+    footer->hasProblemButton()->click();
+    footer->noteField()->setText(localizationOf(test).isArabic() ? arabic : english);
+    if (footer->moreButton() != nullptr) {
+        footer->moreButton()->click();
+        footer->moreButton()->click();
+    }
+    frame.settle();
+}
+
+void pressKeys(QWidget* page, std::initializer_list<quint32> x11Codes)
+{
+    for (const quint32 code : x11Codes) {
+        for (const QEvent::Type type : { QEvent::KeyPress, QEvent::KeyRelease }) {
+            QKeyEvent event(type, Qt::Key_unknown, Qt::NoModifier, code, 0, 0);
+            QApplication::sendEvent(page, &event);
+        }
+    }
+}
+
+void drag(QWidget* area, QPointF from, QPointF to)
+{
+    const QPointF size(area->width(), area->height());
+    const auto at = [&](QPointF share) { return QPointF(share.x() * size.x(), share.y() * size.y()); };
+    QMouseEvent press(QEvent::MouseButtonPress, at(from), area->mapToGlobal(at(from)), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(area, &press);
+    for (int step = 0; step <= 40; ++step) {
+        const QPointF point = at(from + (to - from) * (step / 40.0));
+        QMouseEvent move(QEvent::MouseMove, point, area->mapToGlobal(point), Qt::NoButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(area, &move);
+    }
+}
+
+} // namespace
+
+// The hub with recorded verdicts, and the test bodies in their frame with the
+// footer in problem mode and part way through.
+void registerHwtestGallery(GalleryRegistry& registry)
+{
+    registry.add(u"tests-hub-results"_s, [](GalleryFrame& frame) {
+        InteractiveTestResultsNotifier& results = frame.container().read(interactiveTestResultsHolder);
+        const bool arabic = localizationOf(&frame.window()).isArabic();
+        const TestVerdict verdicts[] = { TestVerdict::failed, TestVerdict::passed, TestVerdict::passed, TestVerdict::failed,
+            TestVerdict::passed, TestVerdict::passed, TestVerdict::passed };
+        for (std::size_t i = 0; i < kInteractiveTestIds.size(); ++i) {
+            recordInteractiveResult(results, kInteractiveTestIds[i], 0, QString(), verdicts[i]);
+        }
+        recordInteractiveResult(results, InteractiveTestId::display, 2,
+            arabic ? u"بكسلان عالقان قرب الحافة العليا"_s : u"Two stuck pixels near the top edge"_s, TestVerdict::failed);
+        recordInteractiveResult(results, InteractiveTestId::audio, 0,
+            arabic ? u"السماعة اليسرى لا تعمل، والمايك يسجّل بصوت خافت جداً مع طنين واضح عند رفع مستوى الصوت"_s
+                   : u"The left speaker is silent, and the microphone records very quietly with a clear hum when the volume is turned up"_s,
+            TestVerdict::failed);
+        frame.router().go(u"/tests"_s);
+        frame.settle();
+        frame.saveWindow(u"tests-hub-results"_s);
+        resetInteractiveResults(results);
+    });
+
+    registry.add(u"tests-display-problem"_s, [](GalleryFrame& frame) {
+        InteractiveTestFrame* test = openTest(frame, InteractiveTestId::display);
+        describeProblem(frame, test, u"Two stuck pixels near the top edge"_s, u"بكسلان عالقان قرب الحافة العليا"_s);
+        frame.saveWindow(u"tests-display-problem"_s);
+    });
+    registry.add(u"tests-display-patterns"_s, [](GalleryFrame& frame) {
+        InteractiveTestFrame* test = openTest(frame, InteractiveTestId::display);
+        auto* page = static_cast<DisplayTestPage*>(test->body());
+        const std::pair<DisplayTestMode, QString> shown[] = { { DisplayTestMode::white, u"white"_s },
+            { DisplayTestMode::gradient, u"gradient"_s }, { DisplayTestMode::grid, u"grid"_s },
+            { DisplayTestMode::ghosting, u"ghosting"_s } };
+        for (const auto& [mode, name] : shown) {
+            while (page->mode() != mode) {
+                page->showNextPage();
+            }
+            frame.settle();
+            frame.saveWindow(u"tests-display-"_s + name);
+        }
+    });
+
+    registry.add(u"tests-keyboard-progress"_s, [](GalleryFrame& frame) {
+        InteractiveTestFrame* test = openTest(frame, InteractiveTestId::keyboard);
+        // Esc, Q W E R T Y, the left Shift and Space, as X11 numbers them.
+        pressKeys(test->body(), { 9, 24, 25, 26, 27, 28, 29, 50, 65 });
+        QKeyEvent held(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, 38, 0, 0);
+        QApplication::sendEvent(test->body(), &held);
+        frame.settle();
+        frame.saveWindow(u"tests-keyboard-progress"_s);
+    });
+    registry.add(u"tests-keyboard-problem"_s, [](GalleryFrame& frame) {
+        InteractiveTestFrame* test = openTest(frame, InteractiveTestId::keyboard);
+        describeProblem(frame, test, u"The K key needs a hard press"_s, u"مفتاح K يحتاج ضغطة قوية"_s);
+        frame.saveWindow(u"tests-keyboard-problem"_s);
+    });
+
+    registry.add(u"tests-touchpad-progress"_s, [](GalleryFrame& frame) {
+        InteractiveTestFrame* test = openTest(frame, InteractiveTestId::touchpad);
+        auto* page = static_cast<TouchpadTestPage*>(test->body());
+        drag(page->drawingArea(), { 0.02, 0.05 }, { 0.98, 0.9 });
+        drag(page->drawingArea(), { 0.02, 0.95 }, { 0.6, 0.1 });
+        frame.settle();
+        frame.saveWindow(u"tests-touchpad-progress"_s);
+    });
+    registry.add(u"tests-touchpad-problem"_s, [](GalleryFrame& frame) {
+        InteractiveTestFrame* test = openTest(frame, InteractiveTestId::touchpad);
+        describeProblem(frame, test, u"Dead zone along the right edge"_s, u"منطقة ميتة على طول الحافة اليمنى"_s);
+        frame.saveWindow(u"tests-touchpad-problem"_s);
+    });
+}
+
+} // namespace brenvik

@@ -1,0 +1,60 @@
+#include "hwtest/ui/hwtest_pages.h"
+
+#include "hwtest/ui/display_test_page.h"
+#include "hwtest/ui/interactive_test_frame.h"
+#include "hwtest/ui/keyboard_test_page.h"
+#include "hwtest/ui/tests_hub_page.h"
+#include "hwtest/ui/touchpad_test_page.h"
+#include "ui_kit/ui/screen_text.h"
+
+#include <QVBoxLayout>
+
+namespace brenvik {
+
+namespace {
+
+// The body of a test whose own page comes later: the frame and its verdict
+// footer are there all the same, so the verdict of a test done by hand can be kept.
+QWidget* laterTestBody()
+{
+    auto* body = new QWidget;
+    auto* column = new QVBoxLayout(body);
+    auto* line = makeLabel(QString(), TextStyle::heading, body);
+    line->setAlignment(Qt::AlignCenter);
+    line->setStyleSheet(QStringLiteral("color: white;"));
+    column->addWidget(line);
+    onLanguageChange(line, [line] { line->setText(localizationOf(line).toolNotInThisBuild()); });
+    return body;
+}
+
+QWidget* testBody(InteractiveTestId id, AppContainer& container)
+{
+    switch (id) {
+    case InteractiveTestId::display:
+        return new DisplayTestPage(container);
+    case InteractiveTestId::keyboard:
+        return new KeyboardTestPage;
+    case InteractiveTestId::touchpad:
+        return new TouchpadTestPage;
+    case InteractiveTestId::audio:
+    case InteractiveTestId::camera:
+    case InteractiveTestId::ports:
+    case InteractiveTestId::network:
+        break;
+    }
+    return laterTestBody();
+}
+
+} // namespace
+
+void registerHwtestPages(PageRegistry& registry)
+{
+    registry.add(QStringLiteral("/tests"), [](const PageContext& context) { return new TestsHubPage(context.container); });
+    for (const InteractiveTestId id : kInteractiveTestIds) {
+        registry.add(interactiveTestRoute(id), [id](const PageContext& context) {
+            return new InteractiveTestFrame(context.container, id, testBody(id, context.container));
+        });
+    }
+}
+
+} // namespace brenvik

@@ -1,15 +1,9 @@
 #include "hwtest/brightness_service.h"
 
-#include "system/probe_errors.h"
+#include "hwtest/fake_shell_test_support.h"
 #include "testing/test_support.h"
 
-#include <QCoro/QCoroTimer>
-#include <QTimer>
-
 #include <gtest/gtest.h>
-
-#include <deque>
-#include <variant>
 
 namespace brenvik {
 namespace {
@@ -26,40 +20,7 @@ QString setCommand(const char* level)
         + QLatin1String(level) + u" } | Out-Null; 'OK' } else { 'UNSUPPORTED' }"_s;
 }
 
-// A PowerShell process that answers from a list, one reply a command, each
-// after a turn of the event loop as the real one does; it notes every command
-// when it is sent.
-class FakeShell {
-public:
-    using Reply = std::variant<QString, std::exception_ptr>;
-
-    std::deque<Reply> replies;
-    QStringList sent;
-
-    BrightnessService::CommandRunner runner()
-    {
-        return [this](QString command) -> QCoro::Task<QString> {
-            sent << command;
-            Reply reply = replies.empty() ? Reply(u"no reply left"_s) : replies.front();
-            if (!replies.empty()) {
-                replies.pop_front();
-            }
-            QTimer turn;
-            turn.setSingleShot(true);
-            turn.start(0);
-            co_await turn;
-            if (const auto* error = std::get_if<std::exception_ptr>(&reply)) {
-                std::rethrow_exception(*error);
-            }
-            co_return std::get<QString>(reply);
-        };
-    }
-};
-
-FakeShell::Reply failing(const char* message)
-{
-    return std::make_exception_ptr(ProbeTimeoutException(message));
-}
+using testing::FakeShell;
 
 TEST(BrightnessService, ReadsALevelFrom0To100AndNothingElse)
 {
@@ -77,7 +38,7 @@ TEST(BrightnessService, ReadsALevelFrom0To100AndNothingElse)
         { "text", u"Get-CimInstance : Invalid class"_s, std::nullopt },
         { "not whole", u"40.5"_s, std::nullopt },
         { "empty", QString(), std::nullopt },
-        { "a failed command", failing("timed out"), std::nullopt },
+        { "a failed command", testing::failedCommand("timed out"), std::nullopt },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -103,7 +64,7 @@ TEST(BrightnessService, SetsAClampedLevelAndTrustsOnlyAnOk)
         { "above 100", 150, "100", u"OK"_s, true },
         { "no WMI brightness", 100, "100", u"UNSUPPORTED"_s, false },
         { "no answer", 70, "70", QString(), false },
-        { "a failed command", 70, "70", failing("Daemon disposed"), false },
+        { "a failed command", 70, "70", testing::failedCommand("Daemon disposed"), false },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -124,7 +85,7 @@ TEST(BrightnessService, BoostSetsFullBrightnessAlsoWhenNothingWasRead)
     } cases[] = {
         { "a level", u"40"_s, 40 },
         { "no WMI brightness", u"-1"_s, std::nullopt },
-        { "a failed read", failing("timed out"), std::nullopt },
+        { "a failed read", testing::failedCommand("timed out"), std::nullopt },
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

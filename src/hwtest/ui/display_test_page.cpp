@@ -180,4 +180,9 @@ void DisplayTestPage::mousePressEvent(QMouseEvent*)
     showNextPage();
 }
 
+void DisplayTestPage::mouseDoubleClickEvent(QMouseEvent*)
+{
+    // The second click of a double click has already arrived as a press.
+}
+
 } // namespace brenvik

@@ -56,8 +56,9 @@ void TouchGridArea::mousePressEvent(QMouseEvent* event)
 
 void TouchGridArea::mouseMoveEvent(QMouseEvent* event)
 {
-    // Moves reach the area only while something is pressed, also outside it.
-    if (m_counts.touch(touchCellIndex(event->position(), QSizeF(size())))) {
+    // Moves reach the area while something is pressed, also outside it; a
+    // hovering pointer lights nothing.
+    if (event->buttons() != Qt::NoButton && m_counts.touch(touchCellIndex(event->position(), QSizeF(size())))) {
         update();
         emit counted();
     }

@@ -156,6 +156,11 @@ void IconView::setColor(const IconColor& color)
     update();
 }
 
+QColor IconView::color() const
+{
+    return m_color ? resolveColor(*m_color) : palette().color(QPalette::WindowText);
+}
+
 void IconView::setMirrorInRightToLeft(bool mirror)
 {
     m_mirror = mirror;
@@ -170,8 +175,7 @@ QSize IconView::sizeHint() const
 void IconView::paintEvent(QPaintEvent*)
 {
     QPainter painter(this);
-    const QColor color = m_color ? resolveColor(*m_color) : palette().color(QPalette::WindowText);
-    drawGlyph(painter, m_icon, color, QRectF(rect()), m_mirror && layoutDirection() == Qt::RightToLeft);
+    drawGlyph(painter, m_icon, color(), QRectF(rect()), m_mirror && layoutDirection() == Qt::RightToLeft);
 }
 
 } // namespace brenvik

@@ -137,8 +137,11 @@ public:
     explicit IconView(Icon icon, int size = 24, QWidget* parent = nullptr);
 
     void setIcon(Icon icon);
+    Icon icon() const { return m_icon; }
     // No colour: the palette's text colour.
     void setColor(const IconColor& color);
+    // The colour it is drawn in now.
+    QColor color() const;
     void setMirrorInRightToLeft(bool mirror);
 
     QSize sizeHint() const override;

@@ -15,11 +15,13 @@
 
 namespace brenvik::testing {
 
-TestScreen::TestScreen()
+TestScreen::TestScreen(Brightness brightness)
 {
     // Pages take their texts from the process-wide language until they are shown.
     applyLocale(QStringLiteral("en"));
-    container.overrideInstance(brightnessServiceHolder, std::make_unique<BrightnessService>(shell.runner()));
+    if (brightness == Brightness::fake) {
+        container.overrideInstance(brightnessServiceHolder, std::make_unique<BrightnessService>(shell.runner()));
+    }
     window.setProperty(kWindowLocaleProperty, QStringLiteral("en"));
     window.setProperty(kWindowRouterProperty, QVariant::fromValue<QObject*>(&router));
     new QVBoxLayout(&window);

@@ -15,11 +15,14 @@ namespace brenvik::testing {
 
 // The program's window as the hands-on tests see it: it names its router,
 // speaks English, shows the router's top page and drops a page (later, as the
-// program does) once its entry leaves the stack. The brightness commands go
-// to a fake PowerShell.
+// program does) once its entry leaves the stack. Unless told to use the
+// container's own, the brightness commands go to a fake PowerShell. A test
+// may override other holders until a page reads them.
 class TestScreen {
 public:
-    TestScreen();
+    enum class Brightness { fake, fromContainer };
+
+    explicit TestScreen(Brightness brightness = Brightness::fake);
     ~TestScreen();
 
     // Shows the page the program registered for `location` on top of the router.

@@ -1,0 +1,145 @@
+// The hands-on tests on the simulated healthy laptop, with the real quick scan
+// and history: a verdict recorded through a test's footer reaches the saved
+// scan, and resetting the results on the hub takes it out again.
+#include "base/json.h"
+#include "data/database_test_support.h"
+#include "data/history_store.h"
+#include "hwtest/ui/hwtest_ui_test_support.h"
+#include "hwtest/ui/test_result_footer.h"
+#include "hwtest/ui/tests_hub_page.h"
+#include "scan/quick_scan_notifier.h"
+#include "system/powershell_daemon.h"
+#include "system/system_query_service.h"
+#include "system/system_test_support.h"
+
+#include <QDirIterator>
+#include <QLayout>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+#include <gtest/gtest.h>
+
+namespace brenvik {
+namespace {
+
+using namespace Qt::Literals::StringLiterals;
+using testing::await;
+using testing::TestScreen;
+
+// What the stored session says of the hands-on tests and the grade.
+struct StoredScan {
+    Json peripheralsPassed;
+    Json peripheralsFailed;
+    std::optional<std::int64_t> score;
+    QString grade;
+    Json summaryScore;
+
+    bool operator==(const StoredScan&) const = default;
+};
+
+class HandsOnEndToEndTest : public testing::SimulatedHostTest {
+protected:
+    void SetUp() override
+    {
+        SimulatedHostTest::SetUp();
+        copyProfile(u"healthy-laptop"_s);
+        m_screen = std::make_unique<TestScreen>(TestScreen::Brightness::fromContainer);
+        AppContainer& container = m_screen->container;
+        container.overrideInstance(powerShellDaemonHolder, std::make_unique<PowerShellDaemon>(host()));
+        container.overrideWith(systemQueryServiceHolder,
+            [](AppContainer& c) { return std::make_unique<SystemQueryService>(c.read(powerShellDaemonHolder), testing::binDir()); });
+        const QString folder = m_database.path();
+        container.overrideWith(appDatabaseHolder,
+            [folder](AppContainer&) { return std::make_unique<AppDatabase>(openAppDatabase(folder)); });
+    }
+
+    void TearDown() override
+    {
+        await(m_screen->container.read(quickScanHolder).finishSaving(std::chrono::seconds(30)));
+        await(m_screen->container.read(powerShellDaemonHolder).dispose());
+        m_screen.reset();
+        SimulatedHostTest::TearDown();
+    }
+
+    void copyProfile(const QString& name) const
+    {
+        const QString from = testing::sourceDir() + u"/sim/machines/"_s + name;
+        QDirIterator files(from, QDir::Files, QDirIterator::Subdirectories);
+        while (files.hasNext()) {
+            const QString path = files.next();
+            QFile file(path);
+            ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+            writeProfileFile(QDir(from).relativeFilePath(path), file.readAll());
+        }
+    }
+
+    // Scans the machine and waits until the scan is in history.
+    QString scanAndSave()
+    {
+        QuickScanNotifier& scan = m_screen->container.read(quickScanHolder);
+        await(scan.ensureScanned());
+        EXPECT_TRUE(scan.state().hasData());
+        EXPECT_TRUE(QTest::qWaitFor([&scan] { return scan.savedSessionId().has_value(); }, 30000));
+        return scan.savedSessionId().value_or(QString());
+    }
+
+    StoredScan stored(const QString& sessionId)
+    {
+        const std::optional<ScanSession> row = await(findSessionById(m_screen->container.read(appDatabaseHolder), sessionId));
+        EXPECT_TRUE(row.has_value());
+        if (!row) {
+            return {};
+        }
+        const Json summary = Json::parse(row->summaryJson);
+        return { summary.value("peripheralsPassed", Json()), summary.value("peripheralsFailed", Json()), row->overallScore,
+            row->overallGrade, summary.value("score", Json()) };
+    }
+
+    // Waits until the stored session satisfies `condition`.
+    StoredScan waitForStored(const QString& sessionId, const std::function<bool(const StoredScan&)>& condition)
+    {
+        StoredScan last;
+        EXPECT_TRUE(QTest::qWaitFor([&] { return condition(last = stored(sessionId)); }, 30000));
+        return last;
+    }
+
+    testing::DatabaseFolder m_database;
+    std::unique_ptr<TestScreen> m_screen;
+};
+
+TEST_F(HandsOnEndToEndTest, AVerdictFromTheFooterRewritesTheSavedScanAndTheHubsResetTakesItOut)
+{
+    const QString sessionId = scanAndSave();
+    ASSERT_FALSE(sessionId.isEmpty());
+    const StoredScan before = stored(sessionId);
+    EXPECT_EQ(before.peripheralsFailed, Json()) << "no hands-on test judged yet";
+    ASSERT_TRUE(before.score.has_value());
+    EXPECT_EQ(before.summaryScore, Json(*before.score));
+
+    // The display test, recorded as faulty through its footer.
+    const QPointer<InteractiveTestFrame> display = m_screen->openTest(InteractiveTestId::display);
+    TestResultFooter* footer = display->footer();
+    footer->hasProblemButton()->click();
+    footer->noteField()->setText(u"two stuck pixels"_s);
+    footer->moreButton()->click();
+    footer->recordProblemButton()->click();
+    ASSERT_TRUE(TestScreen::waitUntilGone(display));
+
+    const StoredScan judged = waitForStored(sessionId, [](const StoredScan& scan) { return scan.peripheralsFailed == Json(1); });
+    EXPECT_EQ(judged.peripheralsPassed, Json(0));
+    ASSERT_TRUE(judged.score.has_value());
+    EXPECT_LT(*judged.score, *before.score) << "a faulty hands-on test weighs on the score";
+    EXPECT_EQ(judged.summaryScore, Json(*judged.score)) << "column and summary agree";
+
+    // "Reset results" on the hub: the scan reads as it did before any verdict.
+    auto* hub = new TestsHubPage(m_screen->container, &m_screen->window);
+    m_screen->window.layout()->addWidget(hub);
+    hub->show();
+    hub->resetButton()->click();
+    const StoredScan reset = waitForStored(sessionId, [](const StoredScan& scan) { return scan.peripheralsFailed.is_null(); });
+    EXPECT_EQ(reset, before);
+}
+
+} // namespace
+} // namespace brenvik

@@ -10,17 +10,9 @@ namespace {
 
 using namespace Qt::Literals::StringLiterals;
 using testing::await;
-
-const QString kRead
-    = u"$b = Get-CimInstance -Namespace root/wmi -ClassName WmiMonitorBrightness -ErrorAction SilentlyContinue; if ($b) { @($b)[0].CurrentBrightness } else { -1 }"_s;
-
-QString setCommand(const char* level)
-{
-    return u"$m = Get-CimInstance -Namespace root/wmi -ClassName WmiMonitorBrightnessMethods; if ($m) { Invoke-CimMethod -InputObject @($m)[0] -MethodName WmiSetBrightness -Arguments @{ Timeout = 1; Brightness = "_s
-        + QLatin1String(level) + u" } | Out-Null; 'OK' } else { 'UNSUPPORTED' }"_s;
-}
-
+using testing::expectedSetBrightness;
 using testing::FakeShell;
+using testing::kExpectedReadBrightness;
 
 TEST(BrightnessService, ReadsALevelFrom0To100AndNothingElse)
 {
@@ -46,7 +38,7 @@ TEST(BrightnessService, ReadsALevelFrom0To100AndNothingElse)
         shell.replies = { c.reply };
         BrightnessService service(shell.runner());
         EXPECT_EQ(await(service.readBrightness()), c.level);
-        EXPECT_EQ(shell.sent, QStringList { kRead });
+        EXPECT_EQ(shell.sent, QStringList { kExpectedReadBrightness });
     }
 }
 
@@ -72,7 +64,7 @@ TEST(BrightnessService, SetsAClampedLevelAndTrustsOnlyAnOk)
         shell.replies = { c.reply };
         BrightnessService service(shell.runner());
         EXPECT_EQ(await(service.setBrightness(c.level)), c.result);
-        EXPECT_EQ(shell.sent, QStringList { setCommand(c.sentLevel) });
+        EXPECT_EQ(shell.sent, QStringList { expectedSetBrightness(c.sentLevel) });
     }
 }
 
@@ -93,7 +85,7 @@ TEST(BrightnessService, BoostSetsFullBrightnessAlsoWhenNothingWasRead)
         shell.replies = { c.read, u"OK"_s };
         BrightnessService service(shell.runner());
         EXPECT_EQ(await(service.boostToMax()), c.before);
-        EXPECT_EQ(shell.sent, (QStringList { kRead, setCommand("100") }));
+        EXPECT_EQ(shell.sent, (QStringList { kExpectedReadBrightness, expectedSetBrightness("100") }));
     }
 }
 
@@ -105,7 +97,7 @@ TEST(BrightnessService, RestoreLeftAtOnceStillFollowsTheBoost)
     // The page is left before the boost has even read the level.
     QCoro::Task<std::optional<int>> boost = service.boostToMax();
     await(service.restore(std::move(boost)));
-    EXPECT_EQ(shell.sent, (QStringList { kRead, setCommand("100"), setCommand("40") }));
+    EXPECT_EQ(shell.sent, (QStringList { kExpectedReadBrightness, expectedSetBrightness("100"), expectedSetBrightness("40") }));
 }
 
 TEST(BrightnessService, NothingIsRestoredWhenNoLevelWasRead)
@@ -114,7 +106,7 @@ TEST(BrightnessService, NothingIsRestoredWhenNoLevelWasRead)
     shell.replies = { u"-1"_s, u"UNSUPPORTED"_s };
     BrightnessService service(shell.runner());
     await(service.restore(service.boostToMax()));
-    EXPECT_EQ(shell.sent, (QStringList { kRead, setCommand("100") }));
+    EXPECT_EQ(shell.sent, (QStringList { kExpectedReadBrightness, expectedSetBrightness("100") }));
 }
 
 } // namespace

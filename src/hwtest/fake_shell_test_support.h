@@ -28,4 +28,9 @@ public:
 // A failed command, as the daemon reports one.
 FakeShell::Reply failedCommand(const char* message);
 
+// The two brightness commands word for word, written out here rather than
+// taken from the program.
+extern const QString kExpectedReadBrightness;
+QString expectedSetBrightness(const char* level);
+
 } // namespace brenvik::testing

@@ -9,7 +9,6 @@
 
 #include <QDateTime>
 #include <QDir>
-#include <QDirIterator>
 #include <QElapsedTimer>
 #include <QFile>
 
@@ -30,19 +29,6 @@ using testing::loadFixtureMachine;
 // A scan against the simulated host, with a daemon of its own.
 class QuickScanServiceTest : public testing::SimulatedHostTest {
 protected:
-    // Copies a machine profile of sim/machines into the test's own profile.
-    void copyProfile(const QString& name) const
-    {
-        const QString from = testing::sourceDir() + QStringLiteral("/sim/machines/") + name;
-        QDirIterator files(from, QDir::Files, QDirIterator::Subdirectories);
-        while (files.hasNext()) {
-            const QString path = files.next();
-            QFile file(path);
-            ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-            writeProfileFile(QDir(from).relativeFilePath(path), file.readAll());
-        }
-    }
-
     void removeProfileFile(const QString& relativePath) const
     {
         ASSERT_TRUE(QFile::remove(profileFolder() + QLatin1Char('/') + relativePath));

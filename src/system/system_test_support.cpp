@@ -2,6 +2,7 @@
 
 #include <QCoro/QCoroTimer>
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QMutex>
@@ -118,6 +119,18 @@ std::vector<Json> SimulatedHostTest::recordedRequests(const std::string& kind) c
         }
     }
     return requests;
+}
+
+void SimulatedHostTest::copyProfile(const QString& name) const
+{
+    const QString from = sourceDir() + QStringLiteral("/sim/machines/") + name;
+    QDirIterator files(from, QDir::Files, QDirIterator::Subdirectories);
+    while (files.hasNext()) {
+        const QString path = files.next();
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+        writeProfileFile(QDir(from).relativeFilePath(path), file.readAll());
+    }
 }
 
 QCoro::Task<void> sleepFor(std::chrono::milliseconds duration)

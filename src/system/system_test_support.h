@@ -37,6 +37,8 @@ protected:
     // Writes a file into the test's machine profile (BRENVIK_SIM_MACHINE
     // points at it for the whole test).
     void writeProfileFile(const QString& relativePath, const QByteArray& content) const;
+    // Copies a machine profile of sim/machines into the test's own profile.
+    void copyProfile(const QString& name) const;
     QString profileFolder() const { return m_profile.path(); }
     QString tempFolder() const { return m_temp.path(); }
     // BRENVIK_SIM_SANDBOX: the drive folders of windows.json are made here.

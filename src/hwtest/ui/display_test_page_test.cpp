@@ -1,9 +1,8 @@
 #include "hwtest/ui/display_test_page.h"
 #include "hwtest/ui/display_test_patterns.h"
 #include "hwtest/ui/hwtest_ui_test_support.h"
-#include "testing/test_support.h"
-
 #include "hwtest/ui/test_result_footer.h"
+#include "testing/test_support.h"
 
 #include <QApplication>
 #include <QImage>
@@ -19,16 +18,9 @@ namespace brenvik {
 namespace {
 
 using namespace Qt::Literals::StringLiterals;
+using testing::expectedSetBrightness;
+using testing::kExpectedReadBrightness;
 using testing::TestScreen;
-
-const QString kRead
-    = u"$b = Get-CimInstance -Namespace root/wmi -ClassName WmiMonitorBrightness -ErrorAction SilentlyContinue; if ($b) { @($b)[0].CurrentBrightness } else { -1 }"_s;
-
-QString setCommand(const char* level)
-{
-    return u"$m = Get-CimInstance -Namespace root/wmi -ClassName WmiMonitorBrightnessMethods; if ($m) { Invoke-CimMethod -InputObject @($m)[0] -MethodName WmiSetBrightness -Arguments @{ Timeout = 1; Brightness = "_s
-        + QLatin1String(level) + u" } | Out-Null; 'OK' } else { 'UNSUPPORTED' }"_s;
-}
 
 class DisplayTestPageTest : public ::testing::Test {
 protected:
@@ -166,10 +158,10 @@ TEST_F(DisplayTestPageTest, BrightnessGoesToFullAndBackAfterwards)
     m_screen.shell.replies = { u"40"_s, u"OK"_s, u"OK"_s };
     openPage();
     waitForCommands(2);
-    EXPECT_EQ(m_screen.shell.sent, (QStringList { kRead, setCommand("100") }));
+    EXPECT_EQ(m_screen.shell.sent, (QStringList { kExpectedReadBrightness, expectedSetBrightness("100") }));
     m_frame->backButton()->click();
     waitForCommands(3);
-    EXPECT_EQ(m_screen.shell.sent, (QStringList { kRead, setCommand("100"), setCommand("40") }));
+    EXPECT_EQ(m_screen.shell.sent, (QStringList { kExpectedReadBrightness, expectedSetBrightness("100"), expectedSetBrightness("40") }));
 }
 
 TEST_F(DisplayTestPageTest, LeftAtOnceTheRestoreStillFollowsTheBoost)
@@ -179,7 +171,7 @@ TEST_F(DisplayTestPageTest, LeftAtOnceTheRestoreStillFollowsTheBoost)
     m_frame->footer()->worksFineButton()->click();
     ASSERT_TRUE(TestScreen::waitUntilGone(m_frame));
     waitForCommands(3);
-    EXPECT_EQ(m_screen.shell.sent, (QStringList { kRead, setCommand("100"), setCommand("40") }));
+    EXPECT_EQ(m_screen.shell.sent, (QStringList { kExpectedReadBrightness, expectedSetBrightness("100"), expectedSetBrightness("40") }));
 }
 
 TEST_F(DisplayTestPageTest, WithoutABrightnessReadingNothingIsRestored)
@@ -192,7 +184,7 @@ TEST_F(DisplayTestPageTest, WithoutABrightnessReadingNothingIsRestored)
         m_frame->backButton()->click();
         ASSERT_TRUE(TestScreen::waitUntilGone(m_frame));
         waitForCommands(2);
-        EXPECT_EQ(m_screen.shell.sent, (QStringList { kRead, setCommand("100") }));
+        EXPECT_EQ(m_screen.shell.sent, (QStringList { kExpectedReadBrightness, expectedSetBrightness("100") }));
     }
 }
 

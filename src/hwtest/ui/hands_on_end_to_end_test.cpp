@@ -12,7 +12,6 @@
 #include "system/system_query_service.h"
 #include "system/system_test_support.h"
 
-#include <QDirIterator>
 #include <QLayout>
 #include <QLineEdit>
 #include <QPushButton>
@@ -60,18 +59,6 @@ protected:
         await(m_screen->container.read(powerShellDaemonHolder).dispose());
         m_screen.reset();
         SimulatedHostTest::TearDown();
-    }
-
-    void copyProfile(const QString& name) const
-    {
-        const QString from = testing::sourceDir() + u"/sim/machines/"_s + name;
-        QDirIterator files(from, QDir::Files, QDirIterator::Subdirectories);
-        while (files.hasNext()) {
-            const QString path = files.next();
-            QFile file(path);
-            ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-            writeProfileFile(QDir(from).relativeFilePath(path), file.readAll());
-        }
     }
 
     // Scans the machine and waits until the scan is in history.

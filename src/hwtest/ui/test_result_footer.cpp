@@ -1,7 +1,7 @@
 #include "hwtest/ui/test_result_footer.h"
 
-#include "base/app_router.h"
 #include "base/app_theme.h"
+#include "ui_kit/ui/full_screen.h"
 #include "ui_kit/ui/icons.h"
 #include "ui_kit/ui/screen_text.h"
 
@@ -187,12 +187,8 @@ void TestResultFooter::record(TestVerdict verdict)
     }
     m_recorded = true;
     recordInteractiveResult(m_results, m_id, m_showCounter ? m_count : 0, m_note->text().trimmed(), verdict);
-    AppRouter& router = routerOf(this);
-    if (router.canPop()) {
-        router.pop();
-    } else {
-        router.go(QStringLiteral("/tests"));
-    }
+    // The frame leaves full screen as it goes.
+    leaveForTheTests(this);
 }
 
 } // namespace brenvik

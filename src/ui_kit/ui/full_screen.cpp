@@ -50,7 +50,12 @@ bool windowWasFullScreen(const QWidget* page)
 void leaveFullScreen(QWidget* page)
 {
     setFullScreen(page, false);
-    AppRouter& router = routerOf(page);
+    leaveForTheTests(page);
+}
+
+void leaveForTheTests(const QObject* context)
+{
+    AppRouter& router = routerOf(context);
     if (router.canPop()) {
         router.pop();
     } else {

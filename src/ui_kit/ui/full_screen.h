@@ -1,5 +1,6 @@
 #pragma once
 
+class QObject;
 class QWidget;
 
 namespace brenvik {
@@ -27,5 +28,9 @@ bool windowWasFullScreen(const QWidget* page);
 // Leaves full screen and the page: back to the page below, or to "/tests"
 // when nothing lies below. The meter stays hidden until the page lets it go.
 void leaveFullScreen(QWidget* page);
+
+// Leaves the page of `context` for the page below, or for "/tests" when
+// nothing lies below.
+void leaveForTheTests(const QObject* context);
 
 } // namespace brenvik

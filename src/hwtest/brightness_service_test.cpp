@@ -1,6 +1,8 @@
 #include "hwtest/brightness_service.h"
 
 #include "hwtest/fake_shell_test_support.h"
+#include "system/powershell_daemon.h"
+#include "system/system_test_support.h"
 #include "testing/test_support.h"
 
 #include <gtest/gtest.h>
@@ -107,6 +109,82 @@ TEST(BrightnessService, NothingIsRestoredWhenNoLevelWasRead)
     BrightnessService service(shell.runner());
     await(service.restore(service.boostToMax()));
     EXPECT_EQ(shell.sent, (QStringList { kExpectedReadBrightness, expectedSetBrightness("100") }));
+}
+
+// The machine profiles of the simulated host, through the real PowerShell daemon.
+class BrightnessOnTheSimulatedHost : public testing::SimulatedHostTest {
+protected:
+    void TearDown() override
+    {
+        if (m_daemon) {
+            await(m_daemon->dispose());
+        }
+        SimulatedHostTest::TearDown();
+    }
+
+    BrightnessService& serviceOn(const QString& machine)
+    {
+        copyProfile(machine);
+        m_daemon = std::make_unique<PowerShellDaemon>(host());
+        m_service = std::make_unique<BrightnessService>([this](QString command) { return m_daemon->run(command); });
+        return *m_service;
+    }
+
+    // A panel with WMI brightness: full brightness after the boost, then
+    // whatever level was set last.
+    void expectPanelRemembers(const QString& machine, int level)
+    {
+        BrightnessService& service = serviceOn(machine);
+        EXPECT_EQ(await(service.boostToMax()), level);
+        EXPECT_EQ(await(service.readBrightness()), 100);
+        EXPECT_TRUE(await(service.setBrightness(level)));
+        EXPECT_EQ(await(service.readBrightness()), level);
+        EXPECT_TRUE(await(service.setBrightness(7)));
+        EXPECT_EQ(await(service.readBrightness()), 7);
+    }
+
+    // No WMI brightness: nothing read, nothing set, though every command reached the machine.
+    void expectNoBrightness(const QString& machine)
+    {
+        BrightnessService& service = serviceOn(machine);
+        EXPECT_EQ(await(service.boostToMax()), std::nullopt);
+        EXPECT_FALSE(await(service.setBrightness(40)));
+        // The whole commands, not the encoding set-up nor the pieces the
+        // host tries one by one when it has no answer for the whole.
+        std::vector<std::string> asked;
+        for (const Json& request : recordedRequests("command")) {
+            if (const std::string command = request.value("command", ""); command.find("Brightness") != std::string::npos
+                && command.find("if (") != std::string::npos) {
+                asked.push_back(command);
+            }
+        }
+        EXPECT_EQ(asked, (std::vector<std::string> { kExpectedReadBrightness.toStdString(),
+                             expectedSetBrightness("100").toStdString(), expectedSetBrightness("40").toStdString() }));
+    }
+
+    std::unique_ptr<PowerShellDaemon> m_daemon;
+    std::unique_ptr<BrightnessService> m_service;
+};
+
+TEST_F(BrightnessOnTheSimulatedHost, TheHealthyLaptopReads40AndRemembersTheLevelLastSet)
+{
+    expectPanelRemembers(u"healthy-laptop"_s, 40);
+}
+
+TEST_F(BrightnessOnTheSimulatedHost, TheWornLaptopReadsItsOwnLevelAndRemembersTheLevelLastSet)
+{
+    expectPanelRemembers(u"worn-laptop"_s, 65);
+}
+
+TEST_F(BrightnessOnTheSimulatedHost, TheDesktopHasNoWmiBrightness)
+{
+    expectNoBrightness(u"desktop-no-battery"_s);
+}
+
+// Without the fixtures every command gets the host's "no answer" failure.
+TEST_F(BrightnessOnTheSimulatedHost, AProfileWithoutTheFixturesReadsAndSetsNothing)
+{
+    expectNoBrightness(u"dual-battery-laptop"_s);
 }
 
 } // namespace

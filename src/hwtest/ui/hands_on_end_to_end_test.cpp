@@ -1,9 +1,11 @@
-// The hands-on tests on the simulated healthy laptop, with the real quick scan
-// and history: a verdict recorded through a test's footer reaches the saved
-// scan, and resetting the results on the hub takes it out again.
+// The hands-on tests on the simulated machines, with the real quick scan,
+// history and PowerShell daemon: a verdict recorded through a test's footer
+// reaches the saved scan, resetting the results on the hub takes it out again,
+// and the display test sets the panel's brightness and back.
 #include "base/json.h"
 #include "data/database_test_support.h"
 #include "data/history_store.h"
+#include "hwtest/brightness_service.h"
 #include "hwtest/ui/hwtest_ui_test_support.h"
 #include "hwtest/ui/test_result_footer.h"
 #include "hwtest/ui/tests_hub_page.h"
@@ -39,10 +41,9 @@ struct StoredScan {
 
 class HandsOnEndToEndTest : public testing::SimulatedHostTest {
 protected:
-    void SetUp() override
+    void startOn(const QString& machine)
     {
-        SimulatedHostTest::SetUp();
-        copyProfile(u"healthy-laptop"_s);
+        copyProfile(machine);
         m_screen = std::make_unique<TestScreen>(TestScreen::Brightness::fromContainer);
         AppContainer& container = m_screen->container;
         container.overrideInstance(powerShellDaemonHolder, std::make_unique<PowerShellDaemon>(host()));
@@ -55,11 +56,40 @@ protected:
 
     void TearDown() override
     {
-        await(m_screen->container.read(quickScanHolder).finishSaving(std::chrono::seconds(30)));
-        await(m_screen->container.read(powerShellDaemonHolder).dispose());
-        m_screen.reset();
+        if (m_screen) {
+            if (m_screen->container.exists(quickScanHolder)) {
+                await(m_screen->container.read(quickScanHolder).finishSaving(std::chrono::seconds(30)));
+            }
+            await(m_screen->container.read(powerShellDaemonHolder).dispose());
+            m_screen.reset();
+        }
         SimulatedHostTest::TearDown();
     }
+
+    // The brightness commands the machine was asked, in order: "read" or the level set.
+    QStringList brightnessCommands() const
+    {
+        QStringList asked;
+        for (const Json& request : recordedRequests("command")) {
+            const QString command = QString::fromStdString(request.value("command", ""));
+            if (command == testing::kExpectedReadBrightness) {
+                asked << u"read"_s;
+            }
+            for (int level = 0; level <= 100; ++level) {
+                if (command == testing::expectedSetBrightness(QByteArray::number(level).constData())) {
+                    asked << QString::number(level);
+                }
+            }
+        }
+        return asked;
+    }
+
+    void waitForBrightnessCommands(qsizetype count) const
+    {
+        EXPECT_TRUE(QTest::qWaitFor([&] { return brightnessCommands().size() >= count; }, 30000)) << brightnessCommands().join(u' ').toStdString();
+    }
+
+    BrightnessService& brightness() { return m_screen->container.read(brightnessServiceHolder); }
 
     // Scans the machine and waits until the scan is in history.
     QString scanAndSave()
@@ -97,6 +127,7 @@ protected:
 
 TEST_F(HandsOnEndToEndTest, AVerdictFromTheFooterRewritesTheSavedScanAndTheHubsResetTakesItOut)
 {
+    startOn(u"healthy-laptop"_s);
     const QString sessionId = scanAndSave();
     ASSERT_FALSE(sessionId.isEmpty());
     const StoredScan before = stored(sessionId);
@@ -126,6 +157,44 @@ TEST_F(HandsOnEndToEndTest, AVerdictFromTheFooterRewritesTheSavedScanAndTheHubsR
     hub->resetButton()->click();
     const StoredScan reset = waitForStored(sessionId, [](const StoredScan& scan) { return scan.peripheralsFailed.is_null(); });
     EXPECT_EQ(reset, before);
+}
+
+TEST_F(HandsOnEndToEndTest, TheDisplayTestLightsThePanelFullyAndSetsItBack)
+{
+    startOn(u"healthy-laptop"_s);
+    const QPointer<InteractiveTestFrame> display = m_screen->openTest(InteractiveTestId::display);
+    waitForBrightnessCommands(2);
+    EXPECT_EQ(await(brightness().readBrightness()), 100);
+    display->backButton()->click();
+    ASSERT_TRUE(TestScreen::waitUntilGone(display));
+    waitForBrightnessCommands(4);
+    EXPECT_EQ(brightnessCommands(), (QStringList { u"read"_s, u"100"_s, u"read"_s, u"40"_s }));
+    EXPECT_EQ(await(brightness().readBrightness()), 40);
+}
+
+TEST_F(HandsOnEndToEndTest, LeftAtOnceTheDisplayTestStillSetsThePanelBackAfterTheBoost)
+{
+    startOn(u"healthy-laptop"_s);
+    const QPointer<InteractiveTestFrame> display = m_screen->openTest(InteractiveTestId::display);
+    display->footer()->worksFineButton()->click();
+    ASSERT_TRUE(TestScreen::waitUntilGone(display));
+    waitForBrightnessCommands(3);
+    EXPECT_EQ(brightnessCommands(), (QStringList { u"read"_s, u"100"_s, u"40"_s }));
+    EXPECT_EQ(await(brightness().readBrightness()), 40);
+}
+
+TEST_F(HandsOnEndToEndTest, OnTheDesktopNothingIsSetBack)
+{
+    startOn(u"desktop-no-battery"_s);
+    const QPointer<InteractiveTestFrame> display = m_screen->openTest(InteractiveTestId::display);
+    display->backButton()->click();
+    ASSERT_TRUE(TestScreen::waitUntilGone(display));
+    waitForBrightnessCommands(2);
+    // Two reads queued behind the boost: a set back, had there been one, would
+    // have been asked before the second one is answered.
+    EXPECT_EQ(await(brightness().readBrightness()), std::nullopt);
+    EXPECT_EQ(await(brightness().readBrightness()), std::nullopt);
+    EXPECT_EQ(brightnessCommands(), (QStringList { u"read"_s, u"100"_s, u"read"_s, u"read"_s }));
 }
 
 } // namespace

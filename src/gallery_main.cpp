@@ -265,7 +265,8 @@ int main(int argc, char** argv)
     // hands-on test) is drawn as large as every other page.
     QTemporaryFile screens(QDir::tempPath() + QStringLiteral("/brenvik-gallery-screen-XXXXXX.json"));
     if (screens.open()) {
-        screens.write(R"({"screens": [{"name": "Gallery", "x": 0, "y": 0, "width": 1280, "height": 820, "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})");
+        screens.write(
+            R"({"screens": [{"name": "Gallery", "x": 0, "y": 0, "width": 1280, "height": 820, "logicalDpi": 96, "logicalBaseDpi": 96, "dpr": 1}]})");
         screens.close();
         qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" + QFile::encodeName(screens.fileName()));
     } else {

@@ -7,9 +7,9 @@
 
 namespace brenvik {
 
-const QString kReadBrightnessCommand = QStringLiteral(
-    "$b = Get-CimInstance -Namespace root/wmi -ClassName WmiMonitorBrightness -ErrorAction SilentlyContinue; "
-    "if ($b) { @($b)[0].CurrentBrightness } else { -1 }");
+const QString kReadBrightnessCommand
+    = QStringLiteral("$b = Get-CimInstance -Namespace root/wmi -ClassName WmiMonitorBrightness -ErrorAction SilentlyContinue; "
+                     "if ($b) { @($b)[0].CurrentBrightness } else { -1 }");
 
 QString setBrightnessCommand(int level)
 {
@@ -19,7 +19,10 @@ QString setBrightnessCommand(int level)
         + QString::number(level) + QStringLiteral(" } | Out-Null; 'OK' } else { 'UNSUPPORTED' }");
 }
 
-BrightnessService::BrightnessService(CommandRunner run) : m_run(std::move(run)) {}
+BrightnessService::BrightnessService(CommandRunner run)
+    : m_run(std::move(run))
+{
+}
 
 BrightnessService::~BrightnessService()
 {
@@ -79,8 +82,9 @@ QCoro::Task<void> BrightnessService::restore(QCoro::Task<std::optional<int>> bef
 }
 
 const HolderDef<BrightnessService> brightnessServiceHolder { "brightnessService", [](AppContainer& container) {
-    PowerShellDaemon& daemon = container.read(powerShellDaemonHolder);
-    return std::make_unique<BrightnessService>([&daemon](QString command) { return daemon.run(command); });
-} };
+                                                                PowerShellDaemon& daemon = container.read(powerShellDaemonHolder);
+                                                                return std::make_unique<BrightnessService>(
+                                                                    [&daemon](QString command) { return daemon.run(command); });
+                                                            } };
 
 } // namespace brenvik

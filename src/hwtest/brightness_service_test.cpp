@@ -1,5 +1,4 @@
 #include "hwtest/brightness_service.h"
-
 #include "hwtest/fake_shell_test_support.h"
 #include "system/powershell_daemon.h"
 #include "system/system_test_support.h"
@@ -153,13 +152,14 @@ protected:
         // host tries one by one when it has no answer for the whole.
         std::vector<std::string> asked;
         for (const Json& request : recordedRequests("command")) {
-            if (const std::string command = request.value("command", ""); command.find("Brightness") != std::string::npos
-                && command.find("if (") != std::string::npos) {
+            if (const std::string command = request.value("command", "");
+                command.find("Brightness") != std::string::npos && command.find("if (") != std::string::npos) {
                 asked.push_back(command);
             }
         }
-        EXPECT_EQ(asked, (std::vector<std::string> { kExpectedReadBrightness.toStdString(),
-                             expectedSetBrightness("100").toStdString(), expectedSetBrightness("40").toStdString() }));
+        EXPECT_EQ(asked,
+            (std::vector<std::string> { kExpectedReadBrightness.toStdString(), expectedSetBrightness("100").toStdString(),
+                expectedSetBrightness("40").toStdString() }));
     }
 
     std::unique_ptr<PowerShellDaemon> m_daemon;

@@ -12,10 +12,10 @@ namespace brenvik {
 // The pages of the display test, shown in this order from red.
 enum class DisplayTestMode { red, green, blue, white, black, cyan, magenta, yellow, gray50, gradient, grid, ghosting };
 
-inline constexpr std::array<DisplayTestMode, 12> kDisplayTestModes = { DisplayTestMode::red, DisplayTestMode::green,
-    DisplayTestMode::blue, DisplayTestMode::white, DisplayTestMode::black, DisplayTestMode::cyan, DisplayTestMode::magenta,
-    DisplayTestMode::yellow, DisplayTestMode::gray50, DisplayTestMode::gradient, DisplayTestMode::grid,
-    DisplayTestMode::ghosting };
+inline constexpr std::array<DisplayTestMode, 12> kDisplayTestModes
+    = { DisplayTestMode::red, DisplayTestMode::green, DisplayTestMode::blue, DisplayTestMode::white, DisplayTestMode::black,
+          DisplayTestMode::cyan, DisplayTestMode::magenta, DisplayTestMode::yellow, DisplayTestMode::gray50,
+          DisplayTestMode::gradient, DisplayTestMode::grid, DisplayTestMode::ghosting };
 
 // The page after `mode`; ghosting is followed by red.
 DisplayTestMode nextDisplayTestMode(DisplayTestMode mode);

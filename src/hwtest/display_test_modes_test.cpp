@@ -22,8 +22,18 @@ TEST(DisplayTestModes, CaptionIsBlackOnWhiteOverTheDarkPages)
         DisplayTestMode mode;
         bool dark;
     } cases[] = {
-        { red, true }, { green, false }, { blue, true }, { white, false }, { black, true }, { cyan, false },
-        { magenta, true }, { yellow, false }, { gray50, true }, { gradient, true }, { grid, true }, { ghosting, true },
+        { red, true },
+        { green, false },
+        { blue, true },
+        { white, false },
+        { black, true },
+        { cyan, false },
+        { magenta, true },
+        { yellow, false },
+        { gray50, true },
+        { gradient, true },
+        { grid, true },
+        { ghosting, true },
     };
     for (const auto& c : cases) {
         EXPECT_EQ(isDarkDisplayTestPage(c.mode), c.dark) << static_cast<int>(c.mode);

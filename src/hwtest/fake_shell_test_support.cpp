@@ -28,12 +28,15 @@ BrightnessService::CommandRunner FakeShell::runner()
     };
 }
 
-const QString kExpectedReadBrightness = QStringLiteral(
-    "$b = Get-CimInstance -Namespace root/wmi -ClassName WmiMonitorBrightness -ErrorAction SilentlyContinue; if ($b) { @($b)[0].CurrentBrightness } else { -1 }");
+const QString kExpectedReadBrightness
+    = QStringLiteral("$b = Get-CimInstance -Namespace root/wmi -ClassName WmiMonitorBrightness -ErrorAction SilentlyContinue; if "
+                     "($b) { @($b)[0].CurrentBrightness } else { -1 }");
 
 QString expectedSetBrightness(const char* level)
 {
-    return QStringLiteral("$m = Get-CimInstance -Namespace root/wmi -ClassName WmiMonitorBrightnessMethods; if ($m) { Invoke-CimMethod -InputObject @($m)[0] -MethodName WmiSetBrightness -Arguments @{ Timeout = 1; Brightness = ")
+    return QStringLiteral(
+               "$m = Get-CimInstance -Namespace root/wmi -ClassName WmiMonitorBrightnessMethods; if ($m) { Invoke-CimMethod "
+               "-InputObject @($m)[0] -MethodName WmiSetBrightness -Arguments @{ Timeout = 1; Brightness = ")
         + QLatin1String(level) + QStringLiteral(" } | Out-Null; 'OK' } else { 'UNSUPPORTED' }");
 }
 

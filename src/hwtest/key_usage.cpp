@@ -21,6 +21,7 @@ constexpr std::uint32_t consumer(std::uint32_t id)
 // Linux evdev codes (the kernel took its numbering from them), except 0x45
 // and 0x54, which each system reads its own way. The keyboard usage id of
 // each, 0 for none.
+// clang-format off
 constexpr std::array<std::uint8_t, 0x59> kSharedKeyboardIds = {
     0x00, 0x29, 0x1E, 0x1F, 0x20, 0x21, 0x22, 0x23, 0x24, 0x25, 0x26, 0x27, 0x2D, 0x2E, 0x2A, 0x2B, // 00: Esc 1-0 - = Bksp Tab
     0x14, 0x1A, 0x08, 0x15, 0x17, 0x1C, 0x18, 0x0C, 0x12, 0x13, 0x2F, 0x30, 0x28, 0xE0, 0x04, 0x16, // 10: Q-P [ ] Enter LCtrl A S
@@ -63,8 +64,9 @@ constexpr CodeUsage kEvdevCodes[] = {
     { 164, consumer(0xCD) }, { 165, consumer(0xB6) }, { 166, consumer(0xB7) },
 };
 
-template <std::size_t N>
-std::optional<std::uint32_t> lookUp(std::uint32_t code, const CodeUsage (&own)[N])
+// clang-format on
+
+template <std::size_t N> std::optional<std::uint32_t> lookUp(std::uint32_t code, const CodeUsage (&own)[N])
 {
     for (const auto& [ownCode, usage] : own) {
         if (ownCode == code) {

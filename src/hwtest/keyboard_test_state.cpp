@@ -33,8 +33,8 @@ bool KeyboardTestState::handle(std::optional<std::uint32_t> usage, KeyAction act
 int KeyboardTestState::keysLeft() const
 {
     const std::set<std::uint32_t>& testable = testableKeyIds();
-    return static_cast<int>(std::count_if(
-        testable.begin(), testable.end(), [this](std::uint32_t id) { return !m_tested.contains(id); }));
+    return static_cast<int>(
+        std::count_if(testable.begin(), testable.end(), [this](std::uint32_t id) { return !m_tested.contains(id); }));
 }
 
 bool KeyboardTestState::escapeTested() const

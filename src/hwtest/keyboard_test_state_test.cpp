@@ -1,7 +1,6 @@
 #include "hwtest/key_usage.h"
 #include "hwtest/keyboard_layout.h"
 #include "hwtest/keyboard_test_state.h"
-
 #include "testing/test_support.h"
 
 #include <gtest/gtest.h>

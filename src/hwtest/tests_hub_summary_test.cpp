@@ -1,5 +1,4 @@
 #include "hwtest/tests_hub_summary.h"
-
 #include "testing/test_support.h"
 
 #include <gtest/gtest.h>

@@ -21,7 +21,8 @@ constexpr int kCaptionPadY = 10;
 
 } // namespace
 
-DisplayTestCaption::DisplayTestCaption(QWidget* parent) : QWidget(parent)
+DisplayTestCaption::DisplayTestCaption(QWidget* parent)
+    : QWidget(parent)
 {
     setAttribute(Qt::WA_TransparentForMouseEvents);
 }
@@ -73,7 +74,9 @@ void DisplayTestCaption::paintEvent(QPaintEvent*)
 }
 
 DisplayTestPage::DisplayTestPage(AppContainer& container, QWidget* parent)
-    : QWidget(parent), m_caption(new DisplayTestCaption(this)), m_brightness(container.read(brightnessServiceHolder))
+    : QWidget(parent)
+    , m_caption(new DisplayTestCaption(this))
+    , m_brightness(container.read(brightnessServiceHolder))
 {
     setFocusPolicy(Qt::StrongFocus);
     setCursor(Qt::BlankCursor);

@@ -6,10 +6,10 @@
 
 #include <QApplication>
 #include <QImage>
-#include <QMouseEvent>
-#include <QPushButton>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QPainter>
+#include <QPushButton>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -161,7 +161,8 @@ TEST_F(DisplayTestPageTest, BrightnessGoesToFullAndBackAfterwards)
     EXPECT_EQ(m_screen.shell.sent, (QStringList { kExpectedReadBrightness, expectedSetBrightness("100") }));
     m_frame->backButton()->click();
     waitForCommands(3);
-    EXPECT_EQ(m_screen.shell.sent, (QStringList { kExpectedReadBrightness, expectedSetBrightness("100"), expectedSetBrightness("40") }));
+    EXPECT_EQ(m_screen.shell.sent,
+        (QStringList { kExpectedReadBrightness, expectedSetBrightness("100"), expectedSetBrightness("40") }));
 }
 
 TEST_F(DisplayTestPageTest, LeftAtOnceTheRestoreStillFollowsTheBoost)
@@ -171,7 +172,8 @@ TEST_F(DisplayTestPageTest, LeftAtOnceTheRestoreStillFollowsTheBoost)
     m_frame->footer()->worksFineButton()->click();
     ASSERT_TRUE(TestScreen::waitUntilGone(m_frame));
     waitForCommands(3);
-    EXPECT_EQ(m_screen.shell.sent, (QStringList { kExpectedReadBrightness, expectedSetBrightness("100"), expectedSetBrightness("40") }));
+    EXPECT_EQ(m_screen.shell.sent,
+        (QStringList { kExpectedReadBrightness, expectedSetBrightness("100"), expectedSetBrightness("40") }));
 }
 
 TEST_F(DisplayTestPageTest, WithoutABrightnessReadingNothingIsRestored)

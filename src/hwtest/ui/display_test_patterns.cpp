@@ -42,7 +42,9 @@ template <typename Painter> void PatternView<Painter>::paintEvent(QPaintEvent*)
 template class PatternView<GradientBandsPainter>;
 template class PatternView<PixelGridPainter>;
 
-GhostingView::GhostingView(QWidget* parent) : QWidget(parent), m_animation(new QVariantAnimation(this))
+GhostingView::GhostingView(QWidget* parent)
+    : QWidget(parent)
+    , m_animation(new QVariantAnimation(this))
 {
     setAttribute(Qt::WA_TransparentForMouseEvents);
     setAttribute(Qt::WA_OpaquePaintEvent);

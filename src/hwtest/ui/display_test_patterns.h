@@ -24,7 +24,8 @@ public:
 // A pattern drawn once for its size and shown from then on.
 template <typename Painter> class PatternView : public QWidget {
 public:
-    explicit PatternView(QWidget* parent = nullptr) : QWidget(parent)
+    explicit PatternView(QWidget* parent = nullptr)
+        : QWidget(parent)
     {
         setAttribute(Qt::WA_TransparentForMouseEvents);
         setAttribute(Qt::WA_OpaquePaintEvent);

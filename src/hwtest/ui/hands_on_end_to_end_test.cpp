@@ -47,11 +47,12 @@ protected:
         m_screen = std::make_unique<TestScreen>(TestScreen::Brightness::fromContainer);
         AppContainer& container = m_screen->container;
         container.overrideInstance(powerShellDaemonHolder, std::make_unique<PowerShellDaemon>(host()));
-        container.overrideWith(systemQueryServiceHolder,
-            [](AppContainer& c) { return std::make_unique<SystemQueryService>(c.read(powerShellDaemonHolder), testing::binDir()); });
+        container.overrideWith(systemQueryServiceHolder, [](AppContainer& c) {
+            return std::make_unique<SystemQueryService>(c.read(powerShellDaemonHolder), testing::binDir());
+        });
         const QString folder = m_database.path();
-        container.overrideWith(appDatabaseHolder,
-            [folder](AppContainer&) { return std::make_unique<AppDatabase>(openAppDatabase(folder)); });
+        container.overrideWith(
+            appDatabaseHolder, [folder](AppContainer&) { return std::make_unique<AppDatabase>(openAppDatabase(folder)); });
     }
 
     void TearDown() override
@@ -86,7 +87,8 @@ protected:
 
     void waitForBrightnessCommands(qsizetype count) const
     {
-        EXPECT_TRUE(QTest::qWaitFor([&] { return brightnessCommands().size() >= count; }, 30000)) << brightnessCommands().join(u' ').toStdString();
+        EXPECT_TRUE(QTest::qWaitFor([&] { return brightnessCommands().size() >= count; }, 30000))
+            << brightnessCommands().join(u' ').toStdString();
     }
 
     BrightnessService& brightness() { return m_screen->container.read(brightnessServiceHolder); }

@@ -61,7 +61,8 @@ void drag(QWidget* area, QPointF from, QPointF to)
 {
     const QPointF size(area->width(), area->height());
     const auto at = [&](QPointF share) { return QPointF(share.x() * size.x(), share.y() * size.y()); };
-    QMouseEvent press(QEvent::MouseButtonPress, at(from), area->mapToGlobal(at(from)), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+    QMouseEvent press(
+        QEvent::MouseButtonPress, at(from), area->mapToGlobal(at(from)), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(area, &press);
     for (int step = 0; step <= 40; ++step) {
         const QPointF point = at(from + (to - from) * (step / 40.0));
@@ -87,8 +88,9 @@ void registerHwtestGallery(GalleryRegistry& registry)
         recordInteractiveResult(results, InteractiveTestId::display, 2,
             arabic ? u"بكسلان عالقان قرب الحافة العليا"_s : u"Two stuck pixels near the top edge"_s, TestVerdict::failed);
         recordInteractiveResult(results, InteractiveTestId::audio, 0,
-            arabic ? u"السماعة اليسرى لا تعمل، والمايك يسجّل بصوت خافت جداً مع طنين واضح عند رفع مستوى الصوت"_s
-                   : u"The left speaker is silent, and the microphone records very quietly with a clear hum when the volume is turned up"_s,
+            arabic
+                ? u"السماعة اليسرى لا تعمل، والمايك يسجّل بصوت خافت جداً مع طنين واضح عند رفع مستوى الصوت"_s
+                : u"The left speaker is silent, and the microphone records very quietly with a clear hum when the volume is turned up"_s,
             TestVerdict::failed);
         frame.router().go(u"/tests"_s);
         frame.settle();
@@ -104,9 +106,9 @@ void registerHwtestGallery(GalleryRegistry& registry)
     registry.add(u"tests-display-patterns"_s, [](GalleryFrame& frame) {
         InteractiveTestFrame* test = openTest(frame, InteractiveTestId::display);
         auto* page = static_cast<DisplayTestPage*>(test->body());
-        const std::pair<DisplayTestMode, QString> shown[] = { { DisplayTestMode::white, u"white"_s },
-            { DisplayTestMode::gradient, u"gradient"_s }, { DisplayTestMode::grid, u"grid"_s },
-            { DisplayTestMode::ghosting, u"ghosting"_s } };
+        const std::pair<DisplayTestMode, QString> shown[]
+            = { { DisplayTestMode::white, u"white"_s }, { DisplayTestMode::gradient, u"gradient"_s },
+                  { DisplayTestMode::grid, u"grid"_s }, { DisplayTestMode::ghosting, u"ghosting"_s } };
         for (const auto& [mode, name] : shown) {
             while (page->mode() != mode) {
                 page->showNextPage();

@@ -36,7 +36,9 @@ bool bodyTakesFocus(InteractiveTestId id)
 } // namespace
 
 InteractiveTestFrame::InteractiveTestFrame(AppContainer& container, InteractiveTestId id, QWidget* body, QWidget* parent)
-    : QWidget(parent), m_id(id), m_body(body)
+    : QWidget(parent)
+    , m_id(id)
+    , m_body(body)
 {
     setFocusPolicy(Qt::StrongFocus);
     auto* column = new QVBoxLayout(this);

@@ -54,16 +54,17 @@ TEST_F(InteractiveTestFrameTest, EveryTestGoesFullScreenAndGivesTheWindowBackHow
         std::function<void(InteractiveTestFrame&, TestScreen&)> leave;
     } ways[] = {
         { "Back", [](InteractiveTestFrame& frame, TestScreen&) { frame.backButton()->click(); } },
-        { "Escape", [](InteractiveTestFrame& frame, TestScreen& screen) {
-             QKeyEvent key = escape();
-             EXPECT_TRUE(screen.sendKey(key));
-             if (frame.testId() == InteractiveTestId::keyboard) {
-                 // The keyboard test takes the first press as a key to test.
-                 EXPECT_EQ(screen.locations().size(), 2);
-                 QKeyEvent again = escape();
-                 EXPECT_TRUE(screen.sendKey(again));
-             }
-         } },
+        { "Escape",
+            [](InteractiveTestFrame& frame, TestScreen& screen) {
+                QKeyEvent key = escape();
+                EXPECT_TRUE(screen.sendKey(key));
+                if (frame.testId() == InteractiveTestId::keyboard) {
+                    // The keyboard test takes the first press as a key to test.
+                    EXPECT_EQ(screen.locations().size(), 2);
+                    QKeyEvent again = escape();
+                    EXPECT_TRUE(screen.sendKey(again));
+                }
+            } },
         { "a verdict", [](InteractiveTestFrame& frame, TestScreen&) { frame.footer()->worksFineButton()->click(); } },
     };
     for (const InteractiveTestId id : kInteractiveTestIds) {
@@ -200,7 +201,8 @@ TEST_F(TestResultFooterTest, RecordsTheTrimmedNoteAndTheCountOfTheDisplayOnly)
         }
         footer->noteField()->setText(u"   "_s);
         footer->recordProblemButton()->click();
-        EXPECT_EQ(m_screen.results().value().resultOf(c.id), (InteractiveTestResult { TestVerdict::failed, QString(), c.stored }));
+        EXPECT_EQ(
+            m_screen.results().value().resultOf(c.id), (InteractiveTestResult { TestVerdict::failed, QString(), c.stored }));
         ASSERT_TRUE(TestScreen::waitUntilGone(frame));
     }
 }

@@ -46,7 +46,9 @@ NativeKeyCodes platformKeyCodes()
 
 } // namespace
 
-KeyboardView::KeyboardView(const KeyboardTestState& state, QWidget* parent) : QWidget(parent), m_state(state)
+KeyboardView::KeyboardView(const KeyboardTestState& state, QWidget* parent)
+    : QWidget(parent)
+    , m_state(state)
 {
     // Keys sit where they sit on the keyboard, whatever the reading direction.
     setLayoutDirection(Qt::LeftToRight);
@@ -97,7 +99,8 @@ void KeyboardView::paintEvent(QPaintEvent*)
     for (const auto& row : keyboardLayout()) {
         double x = 0;
         for (const KeyboardKey& key : row) {
-            const QRectF cap(x + kCapMargin, y + kCapMargin, key.width * kUnitWidth - 2 * kCapMargin, kRowHeight - 2 * kCapMargin);
+            const QRectF cap(
+                x + kCapMargin, y + kCapMargin, key.width * kUnitWidth - 2 * kCapMargin, kRowHeight - 2 * kCapMargin);
             const KeyCapState state = m_state.capState(key);
             painter.setPen(QPen(QColor::fromRgbF(0, 0, 0, 0.26), 1));
             painter.setBrush(capColor(state));
@@ -115,7 +118,9 @@ void KeyboardView::paintEvent(QPaintEvent*)
     }
 }
 
-KeyboardTestPage::KeyboardTestPage(QWidget* parent) : QWidget(parent), m_codes(platformKeyCodes())
+KeyboardTestPage::KeyboardTestPage(QWidget* parent)
+    : QWidget(parent)
+    , m_codes(platformKeyCodes())
 {
     setAttribute(Qt::WA_StyledBackground);
     setSurface(this, Surface::page);
@@ -178,8 +183,8 @@ bool KeyboardTestPage::event(QEvent* event)
     }
     auto* key = static_cast<QKeyEvent*>(event);
     const KeyAction action = key->isAutoRepeat() ? KeyAction::repeat
-        : event->type() == QEvent::KeyPress   ? KeyAction::down
-                                              : KeyAction::up;
+        : event->type() == QEvent::KeyPress      ? KeyAction::down
+                                                 : KeyAction::up;
     // Taken here, before Tab could move the focus.
     if (!m_state.handle(hidUsageOfNativeKey(m_codes, key->nativeScanCode()), action)) {
         key->ignore();

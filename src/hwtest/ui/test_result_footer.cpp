@@ -77,7 +77,10 @@ QPushButton* textButton(Icon icon, QWidget* parent)
 
 TestResultFooter::TestResultFooter(
     InteractiveTestResultsNotifier& results, InteractiveTestId id, bool showCounter, QWidget* parent)
-    : QFrame(parent), m_results(results), m_id(id), m_showCounter(showCounter)
+    : QFrame(parent)
+    , m_results(results)
+    , m_id(id)
+    , m_showCounter(showCounter)
 {
     setObjectName(QStringLiteral("testResultFooter"));
     setSurface(this, Surface::card);

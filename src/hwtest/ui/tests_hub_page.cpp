@@ -77,7 +77,8 @@ Icon interactiveTestIcon(InteractiveTestId id)
 }
 
 InteractiveTestTile::InteractiveTestTile(InteractiveTestId id, const InteractiveTestResult& result, QWidget* parent)
-    : QFrame(parent), m_id(id)
+    : QFrame(parent)
+    , m_id(id)
 {
     const AppLocalizations& l = localizationOf(parent);
     setSurface(this, Surface::outlined);
@@ -144,7 +145,8 @@ void InteractiveTestTile::keyPressEvent(QKeyEvent* event)
 }
 
 TestsHubPage::TestsHubPage(AppContainer& container, QWidget* parent)
-    : QWidget(parent), m_results(container.read(interactiveTestResultsHolder))
+    : QWidget(parent)
+    , m_results(container.read(interactiveTestResultsHolder))
 {
     setAttribute(Qt::WA_StyledBackground);
     setSurface(this, Surface::page);

@@ -15,7 +15,8 @@
 
 namespace brenvik {
 
-CounterChip::CounterChip(QWidget* parent) : QFrame(parent)
+CounterChip::CounterChip(QWidget* parent)
+    : QFrame(parent)
 {
     setSurface(this, Surface::outlined);
     auto* row = new QHBoxLayout(this);
@@ -40,7 +41,9 @@ QString CounterChip::text() const
     return m_text->screenText();
 }
 
-TouchGridArea::TouchGridArea(TouchpadTestCounts& counts, QWidget* parent) : QWidget(parent), m_counts(counts)
+TouchGridArea::TouchGridArea(TouchpadTestCounts& counts, QWidget* parent)
+    : QWidget(parent)
+    , m_counts(counts)
 {
     // Cells are numbered from the left whatever the reading direction.
     setLayoutDirection(Qt::LeftToRight);
@@ -95,7 +98,8 @@ void TouchGridArea::paintEvent(QPaintEvent*)
     painter.drawRect(QRectF(rect()).adjusted(0.5, 0.5, -0.5, -0.5));
 }
 
-TouchpadTestPage::TouchpadTestPage(QWidget* parent) : QWidget(parent)
+TouchpadTestPage::TouchpadTestPage(QWidget* parent)
+    : QWidget(parent)
 {
     setAttribute(Qt::WA_StyledBackground);
     setSurface(this, Surface::page);

@@ -84,13 +84,13 @@ TEST_F(TouchpadTestPageTest, ButtonsCountOnlyInsideTheDrawingArea)
 TEST_F(TouchpadTestPageTest, OneNotchTowardsTheUserIsWheelDown)
 {
     const QPoint point = at(0.5, 0.5);
-    QWheelEvent towards(point, m_area->mapToGlobal(point), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier,
-        Qt::NoScrollPhase, false);
+    QWheelEvent towards(
+        point, m_area->mapToGlobal(point), QPoint(), QPoint(0, -120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
     QApplication::sendEvent(m_area, &towards);
     EXPECT_EQ(chips()[4], u"Wheel ↓ · 1"_s);
     EXPECT_EQ(chips()[3], u"Wheel ↑ · 0"_s);
-    QWheelEvent sideways(point, m_area->mapToGlobal(point), QPoint(), QPoint(120, 0), Qt::NoButton, Qt::NoModifier,
-        Qt::NoScrollPhase, false);
+    QWheelEvent sideways(
+        point, m_area->mapToGlobal(point), QPoint(), QPoint(120, 0), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
     QApplication::sendEvent(m_area, &sideways);
     EXPECT_EQ(m_page->counts().wheelUp + m_page->counts().wheelDown, 1);
 }

@@ -92,8 +92,8 @@ void ScreenLabel::changeEvent(QEvent* event)
 QString elidedToLines(const QString& text, const QFont& font, int width, int lines)
 {
     const QFontMetrics metrics(font);
-    if (width <= 0 || metrics.boundingRect(QRect(0, 0, width, 100000), Qt::TextWordWrap, text).height()
-            <= metrics.lineSpacing() * lines) {
+    if (width <= 0
+        || metrics.boundingRect(QRect(0, 0, width, 100000), Qt::TextWordWrap, text).height() <= metrics.lineSpacing() * lines) {
         return text;
     }
     QString kept = text;
@@ -109,7 +109,8 @@ QString elidedToLines(const QString& text, const QFont& font, int width, int lin
 }
 
 LineLimitedLabel::LineLimitedLabel(const QString& text, int maxLines, QWidget* parent)
-    : ScreenLabel(text, parent), m_maxLines(maxLines)
+    : ScreenLabel(text, parent)
+    , m_maxLines(maxLines)
 {
     setWordWrap(true);
 }

@@ -56,7 +56,7 @@ QSize StatusChip::sizeHint() const
 {
     const QFontMetrics metrics(labelFont());
     const int textWidth = metrics.horizontalAdvance(m_label);
-    return {kPadX + markSize() + kGap + textWidth + kPadX, qMax(markSize(), metrics.height()) + 2 * kPadY};
+    return { kPadX + markSize() + kGap + textWidth + kPadX, qMax(markSize(), metrics.height()) + 2 * kPadY };
 }
 
 void StatusChip::paintEvent(QPaintEvent*)
@@ -72,7 +72,8 @@ void StatusChip::paintEvent(QPaintEvent*)
     const int mark = markSize();
     const qreal markX = rtl ? width() - kPadX - mark : kPadX;
     if (m_icon) {
-        painter.drawPixmap(QPointF(markX, (height() - mark) / 2.0), iconPixmap(*m_icon, m_color, mark, false, devicePixelRatioF()));
+        painter.drawPixmap(
+            QPointF(markX, (height() - mark) / 2.0), iconPixmap(*m_icon, m_color, mark, false, devicePixelRatioF()));
     } else {
         painter.setBrush(m_color);
         painter.drawEllipse(QRectF(markX, (height() - mark) / 2.0, mark, mark));

@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <regex>
 #include <thread>
 
 namespace simhost {
@@ -21,7 +22,9 @@ Reply powerShellReply(const Json& answer)
     if (answer.contains("json")) {
         return Reply { false, powerShellJson(answer["json"]) };
     }
-    return Reply { false, answer.value("output", "") };
+    // A state value written alone into "output" keeps its type; print a number as its digits.
+    const Json output = answer.value("output", Json(""));
+    return Reply { false, output.is_string() ? output.get<std::string>() : output.dump() };
 }
 
 bool argumentsMatch(const Json& patterns, const std::vector<std::string>& arguments)
@@ -108,6 +111,31 @@ std::optional<std::variant<Json, Reply>> MachineRun::cimInstances(const CimQuery
     }
 }
 
+namespace {
+
+// The parameters of a command entry that names `text`: none for an exact
+// "command" that matches, the named groups of a "commandPattern" matched
+// whole; nothing when the entry names another command.
+std::optional<Json> commandParameters(const Json& entry, const std::string& text)
+{
+    if (!entry.contains("commandPattern")) {
+        return entry["command"] == text ? std::optional<Json>(Json::object()) : std::nullopt;
+    }
+    std::smatch match;
+    const std::regex pattern(entry["commandPattern"].get<std::string>());
+    if (!std::regex_match(text, match, pattern)) {
+        return std::nullopt;
+    }
+    Json parameters = Json::object();
+    const Json captures = entry.value("captures", Json::array());
+    for (std::size_t group = 0; group < captures.size(); ++group) {
+        parameters[captures[group].get<std::string>()] = match[group + 1].str();
+    }
+    return parameters;
+}
+
+} // namespace
+
 std::optional<Reply> MachineRun::command(const std::string& text)
 {
     recordRequest({ { "kind", "command" }, { "command", text } });
@@ -119,9 +147,10 @@ std::optional<Reply> MachineRun::command(const std::string& text)
         const Json entries = parseJsonFile(file->path);
         checkEntries(entries, ReplyKind::powerShell, "command");
         for (std::size_t i = 0; i < entries.size(); ++i) {
-            if (entries[i]["command"] == text) {
+            const std::optional<Json> parameters = commandParameters(entries[i], text);
+            if (parameters) {
                 const std::optional<Json> answered
-                    = answer(*file, entries[i], "/" + std::to_string(i), Json::object(), ReplyKind::powerShell);
+                    = answer(*file, entries[i], "/" + std::to_string(i), *parameters, ReplyKind::powerShell);
                 return answered ? std::optional<Reply>(powerShellReply(*answered)) : std::nullopt;
             }
         }

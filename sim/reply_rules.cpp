@@ -100,8 +100,10 @@ void checkNode(const Json& node, ReplyKind kind, const std::string& pointer, boo
     const std::set<std::string>& answers = kind == ReplyKind::powerShell ? kPowerShellAnswers : kToolAnswers;
     std::vector<std::string> given;
     for (const auto& [key, value] : node.items()) {
+        // A command is named by its text, or by a pattern whose groups become parameters.
+        const bool commandKey = selector == "command" && (key == "commandPattern" || key == "captures");
         const bool known = kCommonKeys.count(key) != 0 || answers.count(key) != 0 || (inCase && key == "when")
-            || (!selector.empty() && key == selector);
+            || (!selector.empty() && key == selector) || commandKey;
         if (!known) {
             fault("unknown key \"" + key + "\"", pointer);
         }
@@ -286,6 +288,27 @@ void checkReply(const Json& node, ReplyKind kind)
     checkNode(node, kind, "", false, {});
 }
 
+void checkCommandPattern(const Json& entry, const std::string& pointer)
+{
+    if (entry.contains("command")) {
+        fault("an entry has both \"command\" and \"commandPattern\"", pointer);
+    }
+    if (!entry["commandPattern"].is_string()) {
+        fault("\"commandPattern\" is not a text", pointer);
+    }
+    std::size_t groups = 0;
+    try {
+        groups = std::regex(entry["commandPattern"].get<std::string>()).mark_count();
+    } catch (const std::regex_error& error) {
+        fault(std::string("\"commandPattern\" is not a regular expression: ") + error.what(), pointer);
+    }
+    const Json captures = entry.value("captures", Json::array());
+    if (!captures.is_array() || captures.size() != groups
+        || !std::all_of(captures.begin(), captures.end(), [](const Json& c) { return c.is_string(); })) {
+        fault("\"captures\" does not name each group of \"commandPattern\" by a text", pointer);
+    }
+}
+
 void checkEntries(const Json& entries, ReplyKind kind, const std::string& selector)
 {
     if (!entries.is_array()) {
@@ -294,6 +317,10 @@ void checkEntries(const Json& entries, ReplyKind kind, const std::string& select
     for (std::size_t i = 0; i < entries.size(); ++i) {
         const std::string pointer = "/" + std::to_string(i);
         checkNode(entries[i], kind, pointer, false, selector);
+        if (selector == "command" && entries[i].contains("commandPattern")) {
+            checkCommandPattern(entries[i], pointer);
+            continue;
+        }
         if (!entries[i].contains(selector)) {
             fault("an entry lacks \"" + selector + "\"", pointer);
         }

@@ -130,6 +130,26 @@ TEST_F(ReplyRulesTest, AStateValueSetByOneScriptIsReadByAnother)
     EXPECT_EQ(state["values"], Json::parse(R"({"brightness": 0, "dimmed.1": true})"));
 }
 
+TEST_F(ReplyRulesTest, ACommandPatternMatchesWholeCommandsAndItsGroupsBecomeParameters)
+{
+    writeProfileFile("state.json", R"({"level": 40})");
+    writeProfileFile("commands.json", R"json([
+        {"command": "Get-Level", "output": "{{state:level}}"},
+        {"commandPattern": "Set-Level -To (\\d+) -On '([^']*)'", "captures": ["Level", "Panel"],
+         "set": {"level": "{{Level}}", "panel": "{{Panel}}"}, "output": "OK {{Panel}}"},
+        {"commandPattern": "Set-Level -To (?:-\\d+)", "error": "out of range"}])json");
+    PowerShellSession host = session();
+    EXPECT_EQ(shown(host.runLine("Get-Level")), Lines { "40" });
+    EXPECT_EQ(shown(host.runLine("Set-Level -To 100 -On 'built-in'")), Lines { "OK built-in" });
+    EXPECT_EQ(shown(host.runLine("Get-Level")), Lines { "100" });
+    // Matched whole: a longer command is not this command.
+    const Lines longer = shown(host.runLine("Set-Level -To 7 -On 'x' -Force"));
+    ASSERT_EQ(longer.size(), 1U);
+    EXPECT_EQ(longer[0].rfind("error: ", 0), 0U) << longer[0];
+    EXPECT_EQ(shown(host.runLine("Get-Level")), Lines { "100" });
+    EXPECT_EQ(shown(host.runLine("Set-Level -To -3")), Lines { "error: out of range" });
+}
+
 TEST_F(ReplyRulesTest, AReplyNamingWhatIsMissingFailsNamingTheFile)
 {
     writeProfileFile("scripts/probes/brightness.replies.json", R"({"json": {"level": "{{state:brightness}}"}})");
@@ -177,6 +197,12 @@ TEST_F(ReplyRulesTest, AFaultyReplyFileFailsItsRequestNamingTheFileAndTheProblem
         { script, R"({"cases": [)", "leftovers.replies.json is not JSON" },
         { "commands.json", R"([{"command": "Get-Count", "output": "1", "stdout": "1"}])", "unknown key \"stdout\" at /0" },
         { "commands.json", R"([{"output": "1"}])", "an entry lacks \"command\" at /0" },
+        { "commands.json", R"json([{"commandPattern": "Set-(\\d+)", "output": "1"}])json",
+            "\"captures\" does not name each group of \"commandPattern\" by a text at /0" },
+        { "commands.json", R"([{"commandPattern": "Set-(", "captures": ["A"], "output": "1"}])",
+            "\"commandPattern\" is not a regular expression" },
+        { "commands.json", R"([{"command": "A", "commandPattern": "A", "output": "1"}])",
+            "an entry has both \"command\" and \"commandPattern\" at /0" },
     };
     for (const Case& c : cases) {
         std::filesystem::remove_all(profile());

@@ -89,6 +89,23 @@ function(brenvik_check_layers library)
     endforeach()
 endfunction()
 
+# The *_test_support files in `dir` become one library, <library>_test_support,
+# compiled once however many test programs link it, and leave `tests_var`.
+function(brenvik_test_support library dir test_libs tests_var)
+    file(GLOB support CONFIGURE_DEPENDS ${dir}/*_test_support.cpp)
+    if(NOT support)
+        return()
+    endif()
+    file(GLOB headers CONFIGURE_DEPENDS ${dir}/*_test_support.h)
+    list(APPEND support ${headers})
+    add_library(${library}_test_support STATIC ${support})
+    brenvik_warnings(${library}_test_support)
+    target_link_libraries(${library}_test_support PUBLIC ${library} brenvik_testing_support ${test_libs})
+    set(tests ${${tests_var}})
+    list(REMOVE_ITEM tests ${support})
+    set(${tests_var} ${tests} PARENT_SCOPE)
+endfunction()
+
 # A subsystem folder builds two static libraries: the folder itself (services,
 # records, parsers, view models; never Qt Widgets) and its ui/ folder (pages
 # and screen parts). Files ending in _test.cpp are tests of the library beside
@@ -109,9 +126,11 @@ function(brenvik_subsystem name)
     brenvik_warnings(${core})
     target_include_directories(${core} PUBLIC ${CMAKE_SOURCE_DIR}/src)
     target_link_libraries(${core} PUBLIC ${ARG_DEPS})
+    brenvik_test_support(${core} ${CMAKE_CURRENT_SOURCE_DIR} "${ARG_TEST_LIBS}" core_tests)
     if(core_tests)
         brenvik_add_gtest(${core}_tests SOURCES ${core_tests}
-                          LIBS ${core} brenvik_testing ${ARG_TEST_LIBS} LABEL unit)
+                          LIBS ${core} $<TARGET_NAME_IF_EXISTS:${core}_test_support> brenvik_testing ${ARG_TEST_LIBS}
+                          LABEL unit)
     endif()
 
     if(EXISTS ${CMAKE_CURRENT_SOURCE_DIR}/ui)
@@ -125,9 +144,11 @@ function(brenvik_subsystem name)
             add_library(${ui} STATIC ${ui_all})
             brenvik_warnings(${ui})
             target_link_libraries(${ui} PUBLIC ${core} Qt6::Widgets ${ARG_UI_DEPS})
+            brenvik_test_support(${ui} ${CMAKE_CURRENT_SOURCE_DIR}/ui "${ARG_TEST_LIBS}" ui_tests)
             if(ui_tests AND BRENVIK_WIDGET_TESTS)
                 brenvik_add_gtest(${ui}_tests SOURCES ${ui_tests}
-                                  LIBS ${ui} brenvik_testing_widgets ${ARG_TEST_LIBS} LABEL widget)
+                                  LIBS ${ui} $<TARGET_NAME_IF_EXISTS:${ui}_test_support> brenvik_testing_widgets
+                                       ${ARG_TEST_LIBS} LABEL widget)
             endif()
         endif()
     endif()

@@ -3,7 +3,7 @@
 # Not part of the tests. Pass a filter to run only some: scripts/bench.sh HistoryStore
 set -euo pipefail
 cd "$(dirname "$0")/.."
-scripts/setup.sh --check || scripts/setup.sh
+scripts/setup.sh --check --bench || scripts/setup.sh --bench
 cmake -G Ninja -S . -B build-bench -DCMAKE_BUILD_TYPE=Release -DBRENVIK_BENCHMARKS=ON -DBRENVIK_WIDGET_TESTS=OFF >/dev/null
 ninja -C build-bench benchmarks
 export QT_QPA_PLATFORM=offscreen

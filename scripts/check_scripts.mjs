@@ -2,6 +2,7 @@
 // and fails when any of them has a syntax error or uses syntax that only
 // PowerShell 7 knows: the scripts run on Windows PowerShell 5.1, and passing
 // the harness under PowerShell 7 must not hide a script 5.1 cannot parse.
+// Finding no script at all fails too.
 import { readFileSync, readdirSync, statSync } from 'node:fs';
 import { join, relative } from 'node:path';
 import { createRequire } from 'node:module';
@@ -91,6 +92,11 @@ if (process.argv[1] === fileURLToPath(import.meta.url)) {
   const root = process.argv[2] ?? join(fileURLToPath(new URL('.', import.meta.url)), '..');
   const check = await loadChecker();
   const scripts = listScripts(join(root, 'assets', 'scripts'));
+  if (scripts.length === 0) {
+    // A moved or misnamed folder must not pass as "nothing to check".
+    console.log(`FAIL no PowerShell script found under ${join(root, 'assets', 'scripts')}`);
+    process.exit(1);
+  }
   let failed = 0;
   for (const path of scripts) {
     const found = check(readFileSync(path, 'utf8'));

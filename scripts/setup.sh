@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Installs everything the build and the tests need on Debian 12 (run as root).
 # Skips what is already present. `setup.sh --check` only reports whether
-# something is missing (exit code 1) and installs nothing.
+# something is missing (exit code 1) and installs nothing. `--bench` adds the
+# tools only the benchmarks use (scripts/bench.sh asks for them; the tests
+# never need them); `--check --bench` checks those too.
 #
 # PowerShell 7, which runs the daemon's tests and the script harness, installs
 # as a .NET tool into .tools/pwsh when the .NET SDK (`dotnet`) is present;
@@ -9,17 +11,35 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
+check=0
+bench=0
+for argument in "$@"; do
+    case "$argument" in
+    --check) check=1 ;;
+    --bench) bench=1 ;;
+    *) echo "usage: scripts/setup.sh [--check] [--bench]" >&2; exit 2 ;;
+    esac
+done
+
 packages=(
     # build
-    cmake ninja-build g++ ccache pkg-config
+    cmake ninja-build g++ ccache pkg-config mold
     qt6-base-dev qt6-base-dev-tools qt6-multimedia-dev libgl-dev qcoro-qt6-dev
     libsqlite3-dev libsqlitecpp-dev nlohmann-json3-dev libqrcodegencpp-dev libssl-dev
-    # tests and benchmarks
-    libgtest-dev libgmock-dev googletest libbenchmark-dev
+    # tests
+    libgtest-dev libgmock-dev googletest
     xvfb xauth poppler-utils fonts-noto-core fonts-material-design-icons-iconfont
     # the Windows pieces: cross compiler and Wine to run their tests
     g++-mingw-w64-x86-64 wine wine64
 )
+if [ $bench -eq 1 ]; then
+    packages+=(
+        # Google Benchmark, and the reference tools the benchmarks compare with
+        libbenchmark-dev hyperfine f3 gdu openssl
+        # instruction counts for the start-up comparison
+        valgrind
+    )
+fi
 
 missing=()
 for p in "${packages[@]}"; do
@@ -48,7 +68,7 @@ if command -v dotnet >/dev/null 2>&1; then
     fi
 fi
 
-if [ "${1:-}" = "--check" ]; then
+if [ $check -eq 1 ]; then
     [ ${#missing[@]} -eq 0 ] && [ $npm_missing -eq 0 ] && [ $pwsh_missing -eq 0 ]
     exit $?
 fi

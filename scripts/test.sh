@@ -14,23 +14,45 @@ if ! scripts/setup.sh --check; then
     scripts/setup.sh || exit 1
 fi
 
-export CCACHE_DIR=${CCACHE_DIR:-$root/.ccache}
-export CCACHE_MAXSIZE=${CCACHE_MAXSIZE:-5G}
+# The compiler cache lives outside the clone, so a fresh clone (as CI makes)
+# finds what earlier builds in any folder cached; the build keys it on paths
+# relative to the clone (see CMakeLists.txt).
+export CCACHE_DIR=${CCACHE_DIR:-${XDG_CACHE_HOME:-$HOME/.cache}/brenvik-ccache}
+export CCACHE_MAXSIZE=${CCACHE_MAXSIZE:-20G}
 export QT_QPA_PLATFORM=offscreen
 
+# Every step ends in one summary line: PASS, FAIL or SKIPPED, the time it
+# took since the step (or the previous line of the same step) began, and for
+# a skip the reason. A step that is added calls step, then record or record_skip.
 declare -a summary=()
 status=0
+started=$SECONDS
+script_started=$SECONDS
+minutes() { printf '%d:%02d' $(($1 / 60)) $(($1 % 60)); }
+line() { # word, name
+    summary+=("$(printf '%-8s %6s  %s' "$1" "$(minutes $((SECONDS - started)))" "$2")")
+    started=$SECONDS
+}
 record() { # name, exit code
-    if [ "$2" -eq 0 ]; then summary+=("PASS  $1"); else summary+=("FAIL  $1"); status=1; fi
+    if [ "$2" -eq 0 ]; then line PASS "$1"; else line FAIL "$1"; status=1; fi
 }
-skipped() { # name, reason
-    summary+=("SKIPPED  $1: $2")
+record_skip() { # name, reason
+    line SKIPPED "$1: $2"
 }
-ctest_summary() { # log file
-    grep -E '^[0-9]+% tests passed|^The following tests FAILED|^\s+[0-9]+ - .*\((Failed|Timeout|SEGFAULT|Subprocess|Exception|Not Run)' "$1" || true
-}
+step() { echo; echo "==== $1"; started=$SECONDS; }
 
-step() { echo; echo "==== $1"; }
+# CTest writes a JUnit file beside its log; the summary reads every test's
+# outcome from it, so a skipped test or case is listed with its reason.
+junit_files=()
+run_ctest() { # build folder, CTest arguments...
+    local folder=$1
+    shift
+    junit_files+=("$folder=$folder/ctest.xml")
+    rm -f "$folder/ctest.xml"
+    ctest --test-dir "$folder" --output-on-failure --output-junit "$root/$folder/ctest.xml" \
+        --test-output-size-passed 200000 "$@" 2>&1 | tee "$folder/ctest.log"
+    return "${PIPESTATUS[0]}"
+}
 
 # Light optimisation and line tables only: compiling dominates this script's
 # time, and the tests need neither full optimisation nor full debug info.
@@ -43,7 +65,7 @@ xvfb_pid=
 start_virtual_display() {
     [ -n "${DISPLAY:-}" ] && return
     if ! command -v Xvfb >/dev/null; then
-        echo "Xvfb is not installed: the overlay window tests are skipped" >&2
+        record_skip "Virtual display" "Xvfb is not installed: the overlay window tests are skipped"
         return
     fi
     local ready
@@ -94,8 +116,10 @@ record "Linux build" $build_rc
 
 if [ $build_rc -eq 0 ]; then
     step "Tests (build/)"
-    ctest --test-dir build -j"$jobs" --timeout 600 --output-on-failure -E "$pwsh_tests" 2>&1 | tee build/ctest.log
-    record "Tests" "${PIPESTATUS[0]}"
+    run_ctest build -j"$jobs" --timeout 600 -E "$pwsh_tests"
+    record "Tests" $?
+else
+    record_skip "Tests" "the Linux build failed"
 fi
 
 step "Sanitizer build (build-asan/): unit tests under ASan and UBSan"
@@ -105,8 +129,10 @@ asan_rc=$?
 record "Sanitizer build" $asan_rc
 if [ $asan_rc -eq 0 ]; then
     ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-        ctest --test-dir build-asan -L unit -j"$jobs" --timeout 900 --output-on-failure -E "$pwsh_tests" 2>&1 | tee build-asan/ctest.log
-    record "Sanitizer tests" "${PIPESTATUS[0]}"
+        run_ctest build-asan -L unit -j"$jobs" --timeout 900 -E "$pwsh_tests"
+    record "Sanitizer tests" $?
+else
+    record_skip "Sanitizer tests" "the sanitizer build failed"
 fi
 
 if [ -f native/CMakeLists.txt ] || compgen -G "src/system/win32/*_win.cpp" >/dev/null; then
@@ -124,18 +150,22 @@ if [ -f native/CMakeLists.txt ] || compgen -G "src/system/win32/*_win.cpp" >/dev
         # started by a test would keep its output open and stall every test.
         wineserver -p >/dev/null 2>&1 </dev/null
         wine wineboot >/dev/null 2>&1 </dev/null
-        ctest --test-dir build-win --timeout 600 --output-on-failure 2>&1 | tee build-win/ctest.log
-        record "Windows tests under Wine" "${PIPESTATUS[0]}"
+        run_ctest build-win --timeout 600
+        record "Windows tests under Wine" $?
         wineserver -k >/dev/null 2>&1 || true
         stop_virtual_display
+    else
+        record_skip "Windows tests under Wine" "the Windows cross build failed"
     fi
+else
+    record_skip "Windows cross build" "no native library and no Win32 sources in this tree"
 fi
 
 step "PowerShell 7: the daemon against a real PowerShell, every shipped script in the harness"
 if [ -n "$pwsh_skip" ]; then
     echo "$pwsh_skip"
-    skipped "Daemon against PowerShell 7" "$pwsh_skip"
-    skipped "PowerShell script harness" "$pwsh_skip"
+    record_skip "Daemon against PowerShell 7" "$pwsh_skip"
+    record_skip "PowerShell script harness" "$pwsh_skip"
 else
     if [ $build_rc -eq 0 ]; then
         BRENVIK_SOURCE_DIR=$root BRENVIK_BIN_DIR=$root/build/bin build/tests/brenvik_system_tests --gtest_filter='PowerShellDaemonOnPwsh.*' --gtest_color=no 2>&1 | tee build/pwsh-daemon.log
@@ -144,7 +174,7 @@ else
         if [ "$pwsh_rc" -eq 0 ] && grep -q '^\[  SKIPPED \]' build/pwsh-daemon.log; then pwsh_rc=1; fi
         record "Daemon against PowerShell 7" "$pwsh_rc"
     else
-        skipped "Daemon against PowerShell 7" "the Linux build failed"
+        record_skip "Daemon against PowerShell 7" "the Linux build failed"
     fi
     "$BRENVIK_PWSH" -NoLogo -NoProfile -NonInteractive -File tests/powershell/run_harness.ps1
     record "PowerShell script harness" $?
@@ -156,8 +186,7 @@ record "PowerShell script check" $?
 
 echo
 echo "==== Summary"
-for f in build/ctest.log build-asan/ctest.log build-win/ctest.log; do
-    if [ -f "$f" ]; then echo "-- $f"; ctest_summary "$f"; fi
-done
+node scripts/test_summary.mjs "${junit_files[@]}" || status=1
 printf '%s\n' "${summary[@]}"
+echo "Total time $(minutes $((SECONDS - script_started))) on $(nproc) processors"
 exit $status

@@ -16,6 +16,7 @@
 #include <functional>
 #include <initializer_list>
 #include <string>
+#include <utility>
 #include <vector>
 #include <wincodec.h>
 #include <windows.h>
@@ -33,6 +34,10 @@ constexpr std::uint32_t kBackgroundColour = 0xFF0F172Au;
 constexpr std::uint32_t kTextColour = 0xFFF1F5F9u;
 constexpr std::uint32_t kDimColour = 0xFF94A3B8u;
 constexpr wchar_t kScreenshotFolder[] = L"overlay-screenshots";
+// How long a wait on the overlay thread may last. Every wait ends as soon as
+// its condition holds; on a loaded machine under Wine that thread can spend
+// seconds on one drawing, so the limit is generous.
+constexpr auto kPatience = 15s;
 
 const char16_t* const kEnglish[]
     = { u"Open Brenvik", u"Switch unit (Mbps ⇄ MB/s)", u"Background opacity", u"Hide meter", u"Brenvik — Network speed" };
@@ -332,11 +337,18 @@ void feedTicks(int ticks)
     }
 }
 
-// Lets the overlay thread handle what was posted to it, then takes the picture.
-Screenshot settledCapture(HWND window, const std::wstring& name)
+// The overlay thread draws what was posted to it in its own time, later on a
+// loaded machine: takes pictures until one shows what `drawn` expects, or the
+// limit has passed, and saves the last one.
+Screenshot captureWhen(HWND window, const std::wstring& name, const std::function<bool(const Screenshot&)>& drawn)
 {
-    pause(400ms);
-    Screenshot shot = capture(window);
+    Screenshot shot;
+    waitFor(
+        [&] {
+            shot = capture(window);
+            return !shot.pixels.empty() && drawn(shot);
+        },
+        kPatience);
     EXPECT_FALSE(shot.pixels.empty()) << "the screen could not be read";
     if (!shot.pixels.empty()) {
         savePng(shot, name);
@@ -374,10 +386,10 @@ HWND openMenu()
 HWND openMenuWith(const std::function<void()>& open)
 {
     for (int attempt = 0; attempt < 3; ++attempt) {
-        waitFor([] { return openMenu() == nullptr; }, 3s); // the last menu may still be on its way out
+        waitFor([] { return openMenu() == nullptr; }, kPatience); // the last menu may still be on its way out
         open();
         HWND menu = nullptr;
-        if (waitFor([&menu] { return (menu = openMenu()) != nullptr; }, 2s)) {
+        if (waitFor([&menu] { return (menu = openMenu()) != nullptr; }, kPatience)) {
             pause(200ms);
             if (IsWindowVisible(menu)) {
                 return menu;
@@ -406,13 +418,42 @@ HWND openWithRightClick(HWND overlay)
     });
 }
 
+// What the open menus of the overlay thread show: each visible menu window
+// with the position of its highlighted item (-1 for none).
+std::vector<std::pair<HWND, int>> menuState(HWND overlay)
+{
+    std::vector<std::pair<HWND, int>> state;
+    EnumThreadWindows(
+        GetWindowThreadProcessId(overlay, nullptr),
+        [](HWND window, LPARAM found) {
+            wchar_t name[16] {};
+            GetClassNameW(window, name, 16);
+            if (std::wstring(name) == L"#32768" && IsWindowVisible(window)) {
+                HMENU menu = reinterpret_cast<HMENU>(SendMessageW(window, MN_GETHMENU, 0, 0));
+                int highlighted = -1;
+                for (int i = 0; menu != nullptr && i < GetMenuItemCount(menu); ++i) {
+                    if ((GetMenuState(menu, static_cast<UINT>(i), MF_BYPOSITION) & MF_HILITE) != 0) {
+                        highlighted = i;
+                    }
+                }
+                reinterpret_cast<std::vector<std::pair<HWND, int>>*>(found)->emplace_back(window, highlighted);
+            }
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&state));
+    return state;
+}
+
 // Keys for the open menu. The menu's loop reads every message of the overlay
 // thread, so they go to the overlay window, which outlives each menu window.
+// Each key is given until the menus show its effect (a new highlight, a
+// submenu, a closed menu) before the next one goes.
 void pressKeys(HWND overlay, std::initializer_list<WPARAM> keys)
 {
     for (const WPARAM key : keys) {
+        const std::vector<std::pair<HWND, int>> before = menuState(overlay);
         PostMessageW(overlay, WM_KEYDOWN, key, 0);
-        pause(60ms);
+        waitFor([overlay, &before] { return menuState(overlay) != before; }, kPatience);
     }
 }
 
@@ -434,7 +475,7 @@ std::int32_t eventsWithin(std::chrono::milliseconds limit)
 void closeOverlay()
 {
     NetOverlayHide();
-    waitFor([] { return NetOverlayIsRunning() == 0; }, 3s);
+    waitFor([] { return NetOverlayIsRunning() == 0; }, kPatience);
     NetOverlayHide();
 }
 
@@ -492,14 +533,31 @@ protected:
         }
     }
 
-    // Shows the meter and answers its window.
+    // Shows the meter and answers its window once its first picture is on
+    // the screen (a hidden one at once).
     static HWND showWindow(std::int32_t hasPosition = 0, std::int32_t x = 0, std::int32_t y = 0)
     {
         const auto before = Clock::now();
         EXPECT_EQ(show(hasPosition, x, y), 1) << "no window on the display " << s_display;
-        const auto took = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - before);
-        std::printf("the window was there after %lld ms\n", static_cast<long long>(took.count()));
-        return overlayWindow();
+        std::printf("the window was there after %lld ms\n", static_cast<long long>(millisecondsSince(before)));
+        HWND window = overlayWindow();
+        if (window != nullptr && IsWindowVisible(window)) {
+            EXPECT_TRUE(waitFor([window] { return showsPanel(capture(window)); }, kPatience)) << "the first picture";
+            std::printf("its first picture after %lld ms\n", static_cast<long long>(millisecondsSince(before)));
+        }
+        return window;
+    }
+
+    static long long millisecondsSince(Clock::time_point start)
+    {
+        return std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - start).count();
+    }
+
+    // Both arrows are drawn in every picture, whatever the rates and the side.
+    static bool showsPanel(const Screenshot& shot)
+    {
+        return !shot.pixels.empty() && shot.count(0, 0, 224, 72, isDownloadAccent) > 10
+            && shot.count(0, 0, 224, 72, isUploadAccent) > 10;
     }
 
     static inline const char* s_display = nullptr;
@@ -518,7 +576,7 @@ TEST_F(OverlayWindow, BeforeAnyShowThereIsNothingToReport)
     EXPECT_EQ(NetOverlayTakeEvents(), 0);
     const auto before = Clock::now();
     NetOverlayHide();
-    EXPECT_LT(Clock::now() - before, 100ms) << "nothing to wait for";
+    EXPECT_LT(Clock::now() - before, 1s) << "nothing to wait for (a wait for the thread lasts 2 s)";
 }
 
 TEST_F(OverlayWindow, ShowsTheRatesAndTheGraphInBothDirectionsAndHides)
@@ -553,7 +611,11 @@ TEST_F(OverlayWindow, ShowsTheRatesAndTheGraphInBothDirectionsAndHides)
     EXPECT_EQ(placed.bottom, area.bottom - 1 - 10);
 
     feedTicks(30);
-    const Screenshot ltr = settledCapture(window, L"overlay_ltr.png");
+    const Screenshot ltr = captureWhen(window, L"overlay_ltr.png", [](const Screenshot& shot) {
+        return accentNear(shot, 94.5f, 24.5f, isDownloadAccent) && accentNear(shot, 200.5f, 24.5f, isUploadAccent)
+            && shot.count(12, 11, 82, 37, isBrightText) > 40 && shot.count(118, 11, 188, 37, isBrightText) > 40
+            && shot.count(18, 43, 206, 60, isDownloadAccent) > 40;
+    });
     ASSERT_FALSE(ltr.pixels.empty());
     EXPECT_TRUE(accentNear(ltr, 94.5f, 24.5f, isDownloadAccent)) << "download arrow on the left";
     EXPECT_TRUE(accentNear(ltr, 200.5f, 24.5f, isUploadAccent)) << "upload arrow on the right";
@@ -571,20 +633,26 @@ TEST_F(OverlayWindow, ShowsTheRatesAndTheGraphInBothDirectionsAndHides)
 
     // Suppressed, the window keeps running unseen until it is let go again.
     NetOverlaySetSuppressed(1);
-    EXPECT_TRUE(waitFor([window] { return IsWindowVisible(window) == FALSE; }, 2s));
+    EXPECT_TRUE(waitFor([window] { return IsWindowVisible(window) == FALSE; }, kPatience));
     EXPECT_EQ(NetOverlayIsRunning(), 1);
     NetOverlaySetSuppressed(0);
-    EXPECT_TRUE(waitFor([window] { return IsWindowVisible(window) != FALSE; }, 2s));
+    EXPECT_TRUE(waitFor([window] { return IsWindowVisible(window) != FALSE; }, kPatience));
 
     setStrings(kArabic, true);
+    EXPECT_TRUE(waitFor([window] { return windowText(window) == asWide(kArabic[4]); }, kPatience)) << "the title follows";
     EXPECT_EQ(windowText(window), asWide(kArabic[4]));
-    const Screenshot rtl = settledCapture(window, L"overlay_rtl.png");
+    const Screenshot rtl = captureWhen(window, L"overlay_rtl.png", [](const Screenshot& shot) {
+        return accentNear(shot, 200.5f, 24.5f, isDownloadAccent) && accentNear(shot, 94.5f, 24.5f, isUploadAccent);
+    });
     ASSERT_FALSE(rtl.pixels.empty());
     EXPECT_TRUE(accentNear(rtl, 200.5f, 24.5f, isDownloadAccent)) << "download arrow on the right";
     EXPECT_TRUE(accentNear(rtl, 94.5f, 24.5f, isUploadAccent)) << "upload arrow on the left";
 
     NetOverlayUpdate(u"", u"", u"غير متصل", 0, 0, 0);
-    const Screenshot status = settledCapture(window, L"overlay_status.png");
+    const Screenshot status = captureWhen(window, L"overlay_status.png", [](const Screenshot& shot) {
+        return !accentNear(shot, 200.5f, 24.5f, isDownloadAccent) && !accentNear(shot, 94.5f, 24.5f, isUploadAccent)
+            && shot.count(60, 11, 164, 37, isDimText) > 30 && shot.count(18, 43, 206, 60, isDownloadAccent) > 40;
+    });
     ASSERT_FALSE(status.pixels.empty());
     EXPECT_FALSE(accentNear(status, 200.5f, 24.5f, isDownloadAccent)) << "the status line replaces the cells";
     EXPECT_FALSE(accentNear(status, 94.5f, 24.5f, isUploadAccent));
@@ -593,11 +661,10 @@ TEST_F(OverlayWindow, ShowsTheRatesAndTheGraphInBothDirectionsAndHides)
 
     // Without updates the one-second timer redraws, and after 3.5 s the rates give way to a dash.
     NetOverlayUpdate(u"12.3 Mbps", u"1.4 Mbps", u"", 0, 0, 0);
-    pause(400ms);
-    EXPECT_GT(capture(window).count(118, 11, 160, 37, isBrightText), 40) << "the fresh download rate is shown";
-    const bool dashed = waitFor([window] { return capture(window).count(118, 11, 160, 37, isBrightText) == 0; }, 6s);
-    EXPECT_TRUE(dashed) << "stale rates are replaced";
-    settledCapture(window, L"overlay_stale.png");
+    const auto fresh = [](const Screenshot& shot) { return shot.count(118, 11, 160, 37, isBrightText) > 40; };
+    EXPECT_TRUE(waitFor([window, &fresh] { return fresh(capture(window)); }, 3s)) << "the fresh download rate is shown";
+    const auto stale = [](const Screenshot& shot) { return shot.count(118, 11, 160, 37, isBrightText) == 0; };
+    EXPECT_TRUE(stale(captureWhen(window, L"overlay_stale.png", stale))) << "stale rates are replaced";
 
     const auto before = Clock::now();
     NetOverlayHide();
@@ -643,7 +710,7 @@ TEST_F(OverlayWindow, MenuChoicesBecomeEventsForTheCaller)
 
     // From the first item down to the opacity item, into its submenu, down to 70 %.
     pressKeys(window, { VK_HOME, VK_DOWN, VK_DOWN, VK_RIGHT, VK_DOWN, VK_DOWN, VK_DOWN, VK_RETURN });
-    EXPECT_EQ(eventsWithin(3s), NET_OVERLAY_OPACITY_CHOSEN);
+    EXPECT_EQ(eventsWithin(kPatience), NET_OVERLAY_OPACITY_CHOSEN);
     EXPECT_EQ(NetOverlayGetOpacity(), 70);
     EXPECT_EQ(NetOverlayTakeEvents(), 0);
 
@@ -654,26 +721,26 @@ TEST_F(OverlayWindow, MenuChoicesBecomeEventsForTheCaller)
     EXPECT_EQ(GetMenuState(GetSubMenu(menu, 2), 170, MF_BYCOMMAND) & MF_CHECKED, static_cast<UINT>(MF_CHECKED))
         << "the chosen opacity is marked";
     pressKeys(window, { VK_HOME, VK_DOWN, VK_RETURN });
-    EXPECT_EQ(eventsWithin(3s), NET_OVERLAY_UNIT_SWITCH_CHOSEN);
+    EXPECT_EQ(eventsWithin(kPatience), NET_OVERLAY_UNIT_SWITCH_CHOSEN);
     EXPECT_TRUE(NetOverlayIsRunning());
 
     menuWindow = openWithMenuKey(window);
     ASSERT_NE(menuWindow, nullptr) << "the menu key opens the same menu";
     EXPECT_EQ(GetMenuItemCount(reinterpret_cast<HMENU>(SendMessageW(menuWindow, MN_GETHMENU, 0, 0))), 5);
     pressKeys(window, { VK_ESCAPE });
-    EXPECT_TRUE(waitFor([] { return openMenu() == nullptr; }, 3s));
+    EXPECT_TRUE(waitFor([] { return openMenu() == nullptr; }, kPatience));
     EXPECT_EQ(eventsWithin(300ms), 0) << "a dismissed menu changes nothing";
 
     // The last item hides the meter: the window closes itself and says so.
     menuWindow = openWithRightClick(window);
     ASSERT_NE(menuWindow, nullptr);
     pressKeys(window, { VK_END, VK_RETURN });
-    EXPECT_TRUE(waitFor([] { return NetOverlayIsRunning() == 0; }, 3s));
+    EXPECT_TRUE(waitFor([] { return NetOverlayIsRunning() == 0; }, kPatience));
     EXPECT_EQ(NetOverlayTakeEvents(), NET_OVERLAY_HIDE_CHOSEN);
     EXPECT_EQ(overlayWindow(), nullptr);
 
     // Once the thread has ended, the next show forgets it and opens a new window; 0 keeps the opacity.
-    EXPECT_TRUE(waitFor([] { return show(0, 0, 0, 0) == 1; }, 3s));
+    EXPECT_TRUE(waitFor([] { return show(0, 0, 0, 0) == 1; }, kPatience));
     EXPECT_EQ(NetOverlayIsRunning(), 1);
     EXPECT_EQ(NetOverlayGetOpacity(), 70) << "the opacity carries over";
 }
@@ -712,10 +779,10 @@ TEST_F(OverlayWindow, ADoubleClickBringsTheMainWindowBack)
     HWND window = showWindow();
     ASSERT_NE(window, nullptr);
     ShowWindow(s_main, SW_MINIMIZE);
-    ASSERT_TRUE(waitFor([] { return IsIconic(s_main) != FALSE; }, 2s));
+    ASSERT_TRUE(waitFor([] { return IsIconic(s_main) != FALSE; }, kPatience));
     const RECT placed = rectOf(window);
     PostMessageW(window, WM_NCLBUTTONDBLCLK, HTCAPTION, MAKELPARAM(placed.left + 5, placed.top + 5));
-    EXPECT_TRUE(waitFor([] { return IsIconic(s_main) == FALSE && IsWindowVisible(s_main); }, 3s));
+    EXPECT_TRUE(waitFor([] { return IsIconic(s_main) == FALSE && IsWindowVisible(s_main); }, kPatience));
 }
 
 TEST_F(OverlayWindow, ASuppressedWindowExistsButStaysHidden)
@@ -727,12 +794,12 @@ TEST_F(OverlayWindow, ASuppressedWindowExistsButStaysHidden)
     EXPECT_FALSE(IsWindowVisible(window)) << "created hidden";
 
     NetOverlaySetSuppressed(0);
-    EXPECT_TRUE(waitFor([window] { return IsWindowVisible(window) != FALSE; }, 2s));
+    EXPECT_TRUE(waitFor([window] { return IsWindowVisible(window) != FALSE; }, kPatience));
     NetOverlaySetSuppressed(1);
-    EXPECT_TRUE(waitFor([window] { return IsWindowVisible(window) == FALSE; }, 2s));
+    EXPECT_TRUE(waitFor([window] { return IsWindowVisible(window) == FALSE; }, kPatience));
     EXPECT_EQ(NetOverlayIsRunning(), 1);
     NetOverlaySetSuppressed(0);
-    EXPECT_TRUE(waitFor([window] { return IsWindowVisible(window) != FALSE; }, 2s));
+    EXPECT_TRUE(waitFor([window] { return IsWindowVisible(window) != FALSE; }, kPatience));
 }
 
 TEST_F(OverlayWindow, AStoredPositionOffScreenIsBroughtBackAndASecondShowKeepsThePlace)
@@ -748,7 +815,7 @@ TEST_F(OverlayWindow, AStoredPositionOffScreenIsBroughtBackAndASecondShowKeepsTh
     const std::int32_t opacity = NetOverlayGetOpacity();
     const auto before = Clock::now();
     EXPECT_EQ(show(1, area.left + 10, area.top + 10, 29), 1);
-    EXPECT_LT(Clock::now() - before, 500ms) << "an existing window is only repainted";
+    EXPECT_LT(Clock::now() - before, 2s) << "an existing window is only repainted, no thread is waited for";
     EXPECT_EQ(NetOverlayTakeEvents(), 0) << "a show clears pending events";
     EXPECT_EQ(NetOverlayGetOpacity(), opacity) << "29 % is not taken";
     EXPECT_EQ(rectOf(window).left, placed.left) << "an existing window is not moved";

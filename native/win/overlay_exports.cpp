@@ -1,8 +1,8 @@
 // The floating meter's exports. They copy values into and out of the shared
 // state under the overlay lock and talk to the window only by posting to it,
 // so none of them waits on the overlay thread except NetOverlayShow (up to
-// 3 s for the window), NetOverlayHide (up to 2 s for the thread to end) and
-// NetOverlaySetStrings (up to 200 ms for the new title).
+// 10 s for the window), NetOverlayHide (up to 2 s for the thread to end) and
+// NetOverlaySetStrings (up to 5 s for the new title).
 #include "brenvik_native.h"
 #include "overlay_shared.h"
 #include "overlay_window.h"
@@ -11,9 +11,13 @@ namespace {
 
 using namespace brenvik::native;
 
-constexpr DWORD kShowWaitMs = 3000;
+// The waits end as soon as the overlay thread answers; the limits only guard
+// against a thread that never does. A loaded machine can keep that thread
+// busy drawing for seconds, and a window that appears after its show gave up
+// would be one the caller believes absent.
+constexpr DWORD kShowWaitMs = 10000;
 constexpr DWORD kHideWaitMs = 2000;
-constexpr UINT kTitleWaitMs = 200;
+constexpr UINT kTitleWaitMs = 5000;
 
 // Touched only by NetOverlayShow and NetOverlayHide, which one controlling
 // thread calls at a time. The ready event is made once and kept.
@@ -135,6 +139,8 @@ void NetOverlaySetStrings(const char16_t* openText, const char16_t* switchUnitTe
     if (window == nullptr) {
         return;
     }
+    // Sent, so the caller sees the new title once this returns; should the
+    // thread not answer in time, the refresh posted next sets it all the same.
     const FixedText<96> windowText = withOverlayState([](OverlayState& state) { return state.title; });
     SendMessageTimeoutW(
         window, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(windowText.c_str()), SMTO_ABORTIFHUNG, kTitleWaitMs, nullptr);

@@ -5,6 +5,8 @@
 #include "overlay_renderer.h"
 #include "overlay_shared.h"
 
+#include <cwchar>
+
 namespace brenvik::native {
 
 namespace {
@@ -100,6 +102,17 @@ void render(HWND window)
 {
     if (g_renderer != nullptr) {
         renderOverlay(*g_renderer, window);
+    }
+}
+
+// The title the strings name, unless the window has it already.
+void applyTitle(HWND window)
+{
+    const FixedText<96> title = withOverlayState([](OverlayState& state) { return state.title; });
+    wchar_t shown[96] {};
+    GetWindowTextW(window, shown, 96);
+    if (std::wcscmp(shown, reinterpret_cast<const wchar_t*>(title.c_str())) != 0) {
+        SetWindowTextW(window, reinterpret_cast<const wchar_t*>(title.c_str()));
     }
 }
 
@@ -230,8 +243,11 @@ LRESULT CALLBACK overlayWindowProc(HWND window, UINT message, WPARAM wParam, LPA
         render(window);
         return 0;
     }
-    case WM_TIMER:
     case kOverlayRefreshMessage:
+        applyTitle(window);
+        render(window);
+        return 0;
+    case WM_TIMER:
         render(window);
         return 0;
     default:
@@ -279,15 +295,18 @@ DWORD WINAPI overlayThreadMain(void* ready)
     clampToNearestWorkArea(rect);
     SetWindowPos(window, nullptr, rect.left, rect.top, size.width, size.height, SWP_NOZORDER | SWP_NOACTIVATE);
 
+    // The caller waits only for the window. The first drawing (which starts
+    // Direct2D, slow on a busy machine) comes after: a layered window shows
+    // nothing until its first picture arrives.
     OverlayRenderer renderer;
     g_renderer = &renderer;
-    render(window);
     if (!start.suppressed) {
         ShowWindow(window, SW_SHOWNOACTIVATE);
     }
     SetTimer(window, kRepaintTimer, kRepaintMs, nullptr);
     overlayWindow().exchange(window);
     SetEvent(static_cast<HANDLE>(ready));
+    render(window);
 
     MSG message {};
     while (GetMessageW(&message, nullptr, 0, 0) > 0) {

@@ -1,6 +1,5 @@
 #include "base/app_localizations.h"
 #include "base/app_theme.h"
-#include "base/fake_settings_test_support.h"
 #include "base/install_location.h"
 #include "base/locale_notifier.h"
 #include "base/start_locale.h"
@@ -52,7 +51,8 @@ class RootAppTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        m_settings.attachTo(m_container);
+        // The program's own adapter: the choices land in the settings table of the database below.
+        attachSettingsTable(m_container);
         m_location = readInstallLocation(QDir(m_dir.path()).filePath(QStringLiteral("brenvik.exe")));
         m_container.overrideWith(installLocationHolder,
                                  [this](AppContainer&) { return std::make_unique<ValueHolder<InstallLocation>>(m_location); });
@@ -81,6 +81,28 @@ protected:
 
     void settle() { testing::await(QCoro::sleepFor(20ms)); }
 
+    // What the next start of the program finds in the settings table, read
+    // through a connection of its own as start-up reads it; none while the
+    // program's connection keeps the file locked.
+    std::optional<QString> storedSetting(QLatin1String key) const
+    {
+        try {
+            AppDatabase database(openAppDatabase(m_dir.path()));
+            std::optional<QString> stored = testing::await(readSetting(database, QString(key)));
+            testing::await(database.close());
+            return stored;
+        } catch (const std::exception&) {
+            return std::nullopt;
+        }
+    }
+
+    // Whether the settings table comes to hold `value` under `key`; the
+    // program writes it in the background.
+    bool stores(QLatin1String key, const QString& value) const
+    {
+        return QTest::qWaitFor([&] { return storedSetting(key) == value; }, 10000);
+    }
+
     NavigationRail* rail() const { return m_root->shell()->rail(); }
 
     void clickRail(int index)
@@ -90,7 +112,6 @@ protected:
     }
 
     QTemporaryDir m_dir;
-    testing::FakeSettings m_settings;
     InstallLocation m_location;
     AppContainer m_container;
     AppRouter m_router;
@@ -191,7 +212,7 @@ TEST_F(RootAppTest, ChangingTheLanguageFollowsAtOnceAndIsStored)
     EXPECT_EQ(m_root->windowTitle(), QStringLiteral("Brenvik — فاحص وصيانة اللابتوبات"));
     EXPECT_EQ(rail()->entries()[kSettingsEntry]->text(), QStringLiteral("الإعدادات"));
     EXPECT_EQ(QApplication::layoutDirection(), Qt::RightToLeft);
-    EXPECT_EQ(m_settings.writes, QStringList {"app_locale=ar"});
+    EXPECT_TRUE(stores(kAppLocaleKey, QStringLiteral("ar")));
     QFile file(m_location.languageFile());
     ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << "a portable copy keeps the language beside itself";
     EXPECT_EQ(file.readAll(), QByteArray("ar"));
@@ -200,6 +221,7 @@ TEST_F(RootAppTest, ChangingTheLanguageFollowsAtOnceAndIsStored)
     testing::await(locale.setLocale(QStringLiteral("en")));
     EXPECT_EQ(m_root->windowTitle(), QStringLiteral("Brenvik — Laptop Diagnostics & Repair"));
     EXPECT_EQ(QApplication::layoutDirection(), Qt::LeftToRight);
+    EXPECT_TRUE(stores(kAppLocaleKey, QStringLiteral("en"))) << "the later choice replaces the row";
 }
 
 TEST_F(RootAppTest, InstalledCopyWritesNoLanguageFile)
@@ -210,7 +232,7 @@ TEST_F(RootAppTest, InstalledCopyWritesNoLanguageFile)
     m_location = readInstallLocation(QDir(m_dir.path()).filePath(QStringLiteral("brenvik.exe")));
     open();
     testing::await(m_container.read(localeHolder).setLocale(QStringLiteral("ar")));
-    EXPECT_EQ(m_settings.writes, QStringList {"app_locale=ar"});
+    EXPECT_TRUE(stores(kAppLocaleKey, QStringLiteral("ar")));
     EXPECT_FALSE(QFile::exists(m_location.languageFile()));
 }
 
@@ -234,11 +256,13 @@ TEST_F(RootAppTest, SettingsPageSwitchesLanguageAndTheme)
     EXPECT_TRUE(m_container.read(themeModeHolder).isDark());
     EXPECT_TRUE(settings->darkModeSwitch()->isChecked());
     EXPECT_TRUE(currentAppTheme().isDark());
-    EXPECT_TRUE(m_settings.writes.contains(QStringLiteral("theme_mode=dark")));
+    EXPECT_TRUE(stores(kThemeModeKey, QStringLiteral("dark")));
+    EXPECT_TRUE(stores(kAppLocaleKey, QStringLiteral("ar")));
 
     QTest::mouseClick(rail()->themeToggle(), Qt::LeftButton);
     settle();
     EXPECT_FALSE(settings->darkModeSwitch()->isChecked()) << "the rail's toggle and the switch agree";
+    EXPECT_TRUE(stores(kThemeModeKey, QStringLiteral("light")));
     EXPECT_FALSE(settings->floatingMeterSwitch()->isEnabled());
 }
 

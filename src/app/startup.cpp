@@ -55,18 +55,21 @@ StartupOptions defaultStartupOptions()
     return options;
 }
 
-std::unique_ptr<AppContainer> makeAppContainer(const QString& startLocale)
+void attachSettingsTable(AppContainer& container)
 {
-    auto container = std::make_unique<AppContainer>();
-    // The language and theme holders store their choice in the settings table
-    // of the container's own database.
-    container->overrideWith(settingsAccessHolder, [](AppContainer& c) {
+    container.overrideWith(settingsAccessHolder, [](AppContainer& c) {
         AppDatabase& database = c.read(appDatabaseHolder);
         return std::make_unique<ValueHolder<SettingsAccess>>(SettingsAccess {
             [&database](QString key) { return readSetting(database, std::move(key)); },
             [&database](QString key, QString value) { return upsertSetting(database, std::move(key), std::move(value)); },
         });
     });
+}
+
+std::unique_ptr<AppContainer> makeAppContainer(const QString& startLocale)
+{
+    auto container = std::make_unique<AppContainer>();
+    attachSettingsTable(*container);
     container->overrideWith(startLocaleHolder,
                             [startLocale](AppContainer&) { return std::make_unique<ValueHolder<QString>>(startLocale); });
     container->overrideWith(reportPrinterHolder, [](AppContainer&) {

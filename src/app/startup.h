@@ -35,6 +35,10 @@ void describeApplication();
 // The start of the installed program: every language source it reads.
 StartupOptions defaultStartupOptions();
 
+// Makes the settings table of the container's own database the store in which
+// the language and theme holders keep their choice.
+void attachSettingsTable(AppContainer& container);
+
 // The state container of a run, with the settings table attached and the
 // start-up overrides applied.
 std::unique_ptr<AppContainer> makeAppContainer(const QString& startLocale);

@@ -11,7 +11,10 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
+
+#include <stdexcept>
 
 namespace brenvik {
 namespace {
@@ -28,7 +31,17 @@ void storeLocale(const QString& folder, const QString& value)
 TEST(ProgramState, DashboardPrintsThroughTheInspectionReport)
 {
     const std::unique_ptr<AppContainer> container = makeAppContainer(QStringLiteral("en"));
-    EXPECT_TRUE(static_cast<bool>(container->read(reportPrinterHolder).value()));
+    const ReportPrinter print = container->read(reportPrinterHolder).value();
+    ASSERT_TRUE(static_cast<bool>(print));
+    // The inspection report's printer is the one that needs the program's
+    // window around the screen it prints from; a loose widget has none.
+    QWidget loose;
+    try {
+        testing::await(print(&loose, DeviceSnapshot {}));
+        ADD_FAILURE() << "printed from a screen outside the program's window";
+    } catch (const std::logic_error& error) {
+        EXPECT_THAT(error.what(), ::testing::HasSubstr("printInspectionReport"));
+    }
     AppContainer bare;
     EXPECT_FALSE(static_cast<bool>(bare.read(reportPrinterHolder).value()));
 }

@@ -161,10 +161,16 @@ TEST_F(QuickScanNotifierTest, HandsOnResultsRewriteTheSavedSession)
     recordInteractiveResult(results, InteractiveTestId::display, 4, QStringLiteral("dead pixels"), TestVerdict::failed);
     waitForStoredTally(id, { 0, 1 });
     const ScanSession row = sessions()[0];
-    const ScanSummary expected = buildScanSummary(snapshot, { 0, 1 });
-    EXPECT_EQ(row.overallScore, expected.score);
-    EXPECT_EQ(row.overallGrade, expected.gradeLabel);
-    EXPECT_EQ(row.summaryJson, summaryToJson(expected).dump());
+    // The healthy laptop's 83.5 weighted points of 0.85 (see the golden test) now share the
+    // weight with the hands-on tests, none of one passed: (83.5 + 0) / 1.0 = 83.5, so 84 and "B+".
+    EXPECT_EQ(row.overallScore, 84);
+    EXPECT_EQ(row.overallGrade, QStringLiteral("B+"));
+    Json expected = Json::parse(testing::goldenSummary(QStringLiteral("healthy_laptop")));
+    expected["peripheralsPassed"] = 0;
+    expected["peripheralsFailed"] = 1;
+    expected["score"] = 84;
+    expected["gradeLabel"] = "B+";
+    EXPECT_EQ(row.summaryJson, expected.dump());
     // The open session list follows.
     EXPECT_TRUE(QTest::qWaitFor([&] {
         const auto& state = container.read(deviceSessionsHolder, row.deviceId).state();

@@ -163,8 +163,8 @@ TEST_F(QuickScanServiceTest, FailingSideReadingsLeaveTheirPartsEmpty)
     EXPECT_EQ(kinds,
         (std::vector<ScanWarningKind> {
             ScanWarningKind::smartUnavailable, ScanWarningKind::reliabilityNeedsAdmin, ScanWarningKind::powercfgUnavailable }));
-    // powercfg failed: no waiting for a report that will not come.
-    EXPECT_LT(snapshot.elapsed, 3s);
+    // powercfg failed: no waiting for a report that will not come (twenty checks, 5 s).
+    EXPECT_LT(snapshot.elapsed, 4500ms);
 }
 
 TEST_F(QuickScanServiceTest, BootTimeComesOnlyFromANonZeroNumber)
@@ -259,7 +259,7 @@ TEST_F(QuickScanServiceTest, UnreadableBatteryReportsGiveNoEntries)
     QElapsedTimer clock;
     clock.start();
     EXPECT_TRUE(await(m_service->readBatteryReport()).empty());
-    EXPECT_LT(clock.elapsed(), 2000);
+    EXPECT_LT(clock.elapsed(), 4500) << "the twenty checks for the file (5 s) were skipped";
     EXPECT_TRUE(leftoverReports().isEmpty());
 
     // powercfg says it succeeded but no file ever appears: twenty checks 250 ms apart, then none.

@@ -17,11 +17,39 @@ std::string summaryText(const FixtureMachine& machine)
     return summaryToJson(buildScanSummary(buildDeviceSnapshot(machine.readings), machine.tally)).dump();
 }
 
+// Each golden score worked by hand: battery (health rounded, less the cycle
+// penalty) at weight 0.25, storage 0.3, memory 0.15, display 0.15, hands-on
+// share 0.15; the weighted sum over the weights present, rounded half away.
+struct GoldenScore {
+    QString machine;
+    std::int64_t score;
+    QString grade;
+};
+const GoldenScore kGoldenScores[] = {
+    // battery 93.75 -> 94 (87 cycles); storage 100; memory 100 (two modules); display 100:
+    // (23.5 + 30 + 15 + 15) / 0.85 = 98.2 -> 98, A+.
+    { u"healthy_laptop"_s, 98, u"A+"_s },
+    // battery 37.5 -> 38, 742 cycles -8 = 30; storage 100 - 60 failing - 8 over 20000 hours - 15 SMART warning
+    // - 8 volume C 94 % full = 9; memory 95 (one module) - 15 (93 % load) = 80; display 100; hands-on 5 of 7 = 71:
+    // (7.5 + 2.7 + 12 + 15 + 10.65) / 1.0 = 47.85 -> 48; failing disk and CPU spoof make it F.
+    { u"worn_laptop"_s, 48, u"F"_s },
+    // no battery; storage 100 - 8 (hard disk over 20000 hours) - 8 (volume D 94 % full; the full USB stick
+    // does not count) = 84; memory 100; display 100: (25.2 + 15 + 15) / 0.6 = 92, A.
+    { u"desktop"_s, 92, u"A"_s },
+    // battery 31.25 -> 31, 1104 cycles -15 = 16; storage 100; memory 95 (one module); display 100:
+    // (4 + 30 + 14.25 + 15) / 0.85 = 74.4 -> 74, B, held at C by the weak battery.
+    { u"dual_battery_laptop"_s, 74, u"C"_s },
+};
+
 TEST(ScanGolden, SummariesMatchByteForByte)
 {
-    for (const QString& machine : { u"healthy_laptop"_s, u"worn_laptop"_s, u"desktop"_s, u"dual_battery_laptop"_s }) {
-        SCOPED_TRACE(machine.toStdString());
-        EXPECT_EQ(summaryText(loadFixtureMachine(machine)), testing::goldenSummary(machine));
+    for (const GoldenScore& golden : kGoldenScores) {
+        SCOPED_TRACE(golden.machine.toStdString());
+        const FixtureMachine machine = loadFixtureMachine(golden.machine);
+        const ScanSummary summary = buildScanSummary(buildDeviceSnapshot(machine.readings), machine.tally);
+        EXPECT_EQ(summary.score, golden.score);
+        EXPECT_EQ(summary.gradeLabel, golden.grade);
+        EXPECT_EQ(summaryText(machine), testing::goldenSummary(golden.machine));
     }
 }
 

@@ -263,15 +263,17 @@ TEST_F(ScanHistoryTest, RescoringKeepsALaterGraphicsStressResult)
     const InteractiveTestTally tally { 5, 2 };
     await(refreshSessionSummary(store, id, snapshot, tally));
     const ScanSession row = *await(findSessionById(db, id));
-    const ScanSummary rescored = buildScanSummary(snapshot, tally);
-    // Two faulty hands-on tests cost points.
-    ASSERT_TRUE(rescored.score.has_value());
-    EXPECT_LT(*rescored.score, 98);
-    EXPECT_EQ(row.overallScore, rescored.score);
-    EXPECT_EQ(row.overallGrade, rescored.gradeLabel);
-    Json expected = summaryToJson(rescored);
+    // The healthy laptop's 83.5 weighted points of 0.85 (see the golden test) gain the hands-on
+    // share, 5 of 7 = 71 % at weight 0.15: (83.5 + 10.65) / 1.0 = 94.15, so 94 and "A".
+    EXPECT_EQ(row.overallScore, 94);
+    EXPECT_EQ(row.overallGrade, QStringLiteral("A"));
+    Json expected = Json::parse(testing::goldenSummary(QStringLiteral("healthy_laptop")));
     expected["gpuStressVerdict"] = "stable";
     expected["gpuStressMaxTempC"] = 71.5;
+    expected["peripheralsPassed"] = 5;
+    expected["peripheralsFailed"] = 2;
+    expected["score"] = 94;
+    expected["gradeLabel"] = "A";
     EXPECT_EQ(row.summaryJson, expected.dump());
     // The rest of the row is the scan's.
     EXPECT_EQ(row.batteryCycleCount, 87);

@@ -51,7 +51,7 @@ TEST(ClassifyProbeError, EveryErrorKindInOrder)
         {"network", [] { throw NetworkError("connection refused"); }, FailureReason::network, "system_probe"},
         {"deadline", [] { throw DeadlineError("5 s"); }, FailureReason::deadline, "timeout"},
         {"format", [] { throw FormatError("empty reply"); }, FailureReason::badData, "system_probe"},
-        {"bad json", [] { const auto parsed = nlohmann::json::parse("{oops"); EXPECT_TRUE(parsed.is_null()); }, FailureReason::badData, "system_probe"},
+        {"bad json", [] { [[maybe_unused]] const auto parsed = nlohmann::json::parse("{oops"); }, FailureReason::badData, "system_probe"},
         {"memory", [] { throw std::bad_alloc(); }, FailureReason::outOfMemory, "system_probe"},
         {"argument", [] { throw std::invalid_argument("stoi"); }, FailureReason::unknown, "unknown"},
         {"plain text", [] { throw QStringLiteral("plain text"); }, FailureReason::unknown, "unknown"},

@@ -62,7 +62,7 @@ TEST_F(NvidiaGpuTemperatureTest, MissingToolGivesNoneAtOnce)
     QElapsedTimer clock;
     clock.start();
     EXPECT_EQ(await(readNvidiaGpuTemperature()), std::nullopt);
-    EXPECT_LT(clock.elapsed(), 2000);
+    EXPECT_LT(clock.elapsed(), 10000) << "failed at the start, not at the tool's 30 s limit";
 }
 
 } // namespace

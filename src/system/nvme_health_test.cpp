@@ -188,7 +188,7 @@ TEST_F(NvmeHealthTest, ADriverThatHangsTimesTheWholeBatchOutAfterFiveSeconds)
         (NvmeHealthMap { { QStringLiteral("0"), status(NvmeLogStatus::timedOut) },
             { QStringLiteral("1"), status(NvmeLogStatus::timedOut) } }));
     EXPECT_GE(waited, 5s);
-    EXPECT_LT(waited, 7s);
+    EXPECT_LT(waited, 9s) << "the batch gave up at its limit, not when the driver answered after 10 s";
 
     // The late worker runs on to the end of its batch; let it, before the fake goes away.
     std::unique_lock lock(fake.mutex);

@@ -182,37 +182,38 @@ TEST_F(PowerShellDaemonTest, TimeOutWhileQueuedIsNeverSent)
 {
     PowerShellDaemon daemon(host());
     warmUp(daemon);
-    auto busy = daemon.run(QStringLiteral("Start-Sleep -Milliseconds 900; 'busy'"));
+    // The busy command ends seconds after the queued one's time-out, however loaded the machine.
+    auto busy = daemon.run(QStringLiteral("Start-Sleep -Milliseconds 3000; 'busy'"));
     QElapsedTimer clock;
     clock.start();
     EXPECT_EQ(
-        awaitFailure<ProbeTimeoutException>(daemon.run(QStringLiteral("'queued'"), 300ms)), "PowerShell command c3 timed out");
-    EXPECT_GE(clock.elapsed(), 290);
-    EXPECT_LT(clock.elapsed(), 800);
+        awaitFailure<ProbeTimeoutException>(daemon.run(QStringLiteral("'queued'"), 500ms)), "PowerShell command c3 timed out");
+    EXPECT_GE(clock.elapsed(), 490);
+    EXPECT_LT(clock.elapsed(), 2500) << "failed at its own time-out, not when the busy command ended";
     EXPECT_TRUE(logs().contains(
-        QStringLiteral("warning: PowerShell command c3 timed out after 0:00:00.300000 while queued behind c2 — never sent")));
+        QStringLiteral("warning: PowerShell command c3 timed out after 0:00:00.500000 while queued behind c2 — never sent")));
     EXPECT_EQ(await(std::move(busy)), QStringLiteral("busy"));
-    // The abandoned waiter left the queue: the next command gets the slot at once.
-    EXPECT_EQ(await(daemon.run(QStringLiteral("'next'"), 1s)), QStringLiteral("next"));
+    // The abandoned waiter left the queue: the next command gets the slot.
+    EXPECT_EQ(await(daemon.run(QStringLiteral("'next'"), 5s)), QStringLiteral("next"));
 }
 
 TEST_F(PowerShellDaemonTest, TimeOutAfterSendingKeepsTheSlotUntilTheLateReply)
 {
     PowerShellDaemon daemon(host());
     warmUp(daemon);
-    // The late reply comes within the hang grace (the time-out again).
-    const QString slow = QStringLiteral("Start-Sleep -Milliseconds 900\n'late'");
+    // The late reply comes 1.5 s after the time-out, well within the hang grace (the time-out again).
+    const QString slow = QStringLiteral("Start-Sleep -Milliseconds 4500\n'late'");
     QElapsedTimer clock;
     clock.start();
-    EXPECT_EQ(awaitFailure<ProbeTimeoutException>(daemon.run(slow, 600ms)), "PowerShell command c2 timed out");
-    EXPECT_LT(clock.elapsed(), 850);
-    EXPECT_TRUE(logs().contains(QStringLiteral("warning: PowerShell command c2 timed out after 0:00:00.600000 — wait "
+    EXPECT_EQ(awaitFailure<ProbeTimeoutException>(daemon.run(slow, 3s)), "PowerShell command c2 timed out");
+    EXPECT_LT(clock.elapsed(), 4500) << "failed at its time-out, not at the reply";
+    EXPECT_TRUE(logs().contains(QStringLiteral("warning: PowerShell command c2 timed out after 0:00:03.000000 — wait "
                                                "abandoned, work continues in background (0 queued behind it)")));
     // The process may still read the script of a command it has not finished.
     EXPECT_TRUE(QFile::exists(*daemon.stagingFolder() + QStringLiteral("/c2.ps1")));
 
-    EXPECT_EQ(await(daemon.run(QStringLiteral("'next'"), 5s)), QStringLiteral("next"));
-    EXPECT_GE(clock.elapsed(), 850) << "the next command waited for the late reply";
+    EXPECT_EQ(await(daemon.run(QStringLiteral("'next'"), 10s)), QStringLiteral("next"));
+    EXPECT_GE(clock.elapsed(), 4500) << "the next command waited for the late reply";
 }
 
 TEST_F(PowerShellDaemonTest, AHungCommandIsStoppedAfterItsGraceAndTheNextRunGetsAFreshProcess)
@@ -227,7 +228,7 @@ TEST_F(PowerShellDaemonTest, AHungCommandIsStoppedAfterItsGraceAndTheNextRunGets
     clock.start();
     EXPECT_EQ(awaitFailure<DaemonNotRunningException>(daemon.run(QStringLiteral("'queued'"), 5s)),
         "PowerShell daemon stopped: command c2 never answered");
-    EXPECT_LT(clock.elapsed(), 1500) << "failed at the grace period, not at its own time-out";
+    EXPECT_LT(clock.elapsed(), 4000) << "failed at the grace period, not at its own time-out";
     EXPECT_TRUE(logs().contains(QStringLiteral("warning: PowerShell command c2 still unanswered 0:00:00.300000 after "
                                                "its time-out — stopping the PowerShell process")));
 
@@ -368,7 +369,7 @@ TEST_F(PowerShellDaemonTest, StagingFailsAfterTwoAttemptsWhenNoFolderCanBeMade)
     EXPECT_EQ(*message, "could not stage the temporary script in /proc/brenvik_ps_XXXXXX");
     EXPECT_EQ(logs().filter(QStringLiteral("warning: Script dir vanished (")).size(), 2);
     // A failed staging does not hold the command slot.
-    EXPECT_EQ(await(daemon.run(QStringLiteral("'after'"), 1s)), QStringLiteral("after"));
+    EXPECT_EQ(await(daemon.run(QStringLiteral("'after'"), 5s)), QStringLiteral("after"));
 }
 
 TEST_F(PowerShellDaemonTest, AHostThatCannotStartFailsEveryRunWithTheStartError)

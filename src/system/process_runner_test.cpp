@@ -92,17 +92,17 @@ TEST_F(ProcessRunnerTest, AProgramStillRunningAtTheLimitIsKilled)
     const QString written = tempFolder() + QStringLiteral("/report.xml");
     writeProfileFile(QStringLiteral("report.xml"), "<BatteryReport/>");
     writeProfileFile(QStringLiteral("tools/powercfg.json"), R"([
-        {"args": ["/batteryreport", "/output", "*", "/xml"], "delayMs": 1200, "writeFile": {"arg": 2, "from": "report.xml"}}
+        {"args": ["/batteryreport", "/output", "*", "/xml"], "delayMs": 3000, "writeFile": {"arg": 2, "from": "report.xml"}}
     ])");
     QElapsedTimer clock;
     clock.start();
     const auto message = awaitFailure<DeadlineError>(runProcess(QStringLiteral("powercfg"),
         { QStringLiteral("/batteryreport"), QStringLiteral("/output"), written, QStringLiteral("/xml") }, 300ms));
-    EXPECT_LT(clock.elapsed(), 1000);
+    EXPECT_LT(clock.elapsed(), 2500) << "killed at the limit, not left to finish";
     ASSERT_TRUE(message.has_value());
     EXPECT_NE(message->find("powercfg"), std::string::npos);
     // Had it only been abandoned, it would write the report after its delay.
-    await(sleepFor(1500ms));
+    await(sleepFor(3300ms));
     EXPECT_FALSE(QFile::exists(written));
 }
 

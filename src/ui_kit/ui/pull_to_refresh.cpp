@@ -60,9 +60,11 @@ void PullToRefresh::onWheel(QWheelEvent* event)
     if (event->phase() == Qt::ScrollMomentum) {
         return;
     }
-    const bool newGesture
-        = event->phase() == Qt::ScrollBegin || !m_lastWheel.isValid() || m_lastWheel.elapsed() > kGesturePauseMs;
-    m_lastWheel.start();
+    // The pause is measured between the events' own times, not when they are
+    // handled: a busy window handling several notches late still sees one gesture.
+    const auto at = static_cast<qint64>(event->timestamp());
+    const bool newGesture = event->phase() == Qt::ScrollBegin || !m_lastWheelAt || at - *m_lastWheelAt > kGesturePauseMs;
+    m_lastWheelAt = at;
     if (newGesture) {
         m_wheelFromTop = atTop();
         m_wheelPulled = 0;

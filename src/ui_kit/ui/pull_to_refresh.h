@@ -1,8 +1,9 @@
 #pragma once
 
-#include <QElapsedTimer>
 #include <QObject>
 #include <QPointer>
+
+#include <optional>
 
 class QAbstractScrollArea;
 class QMouseEvent;
@@ -40,7 +41,7 @@ private:
     bool onTouchMouse(QMouseEvent* event);
 
     QPointer<QAbstractScrollArea> m_area;
-    QElapsedTimer m_lastWheel;
+    std::optional<qint64> m_lastWheelAt;
     bool m_wheelFromTop = false;
     int m_wheelPulled = 0;
     bool m_touching = false;

@@ -43,20 +43,31 @@ protected:
         ASSERT_TRUE(QTest::qWaitFor([this] { return m_area.verticalScrollBar()->maximum() > 0; }));
     }
 
-    // One notch of a mouse wheel; positive scrolls up.
+    // One notch of a mouse wheel; positive scrolls up. The events carry
+    // their own times, 20 ms apart as a turning wheel sends them.
     void notch(int angle)
     {
         QWheelEvent event(QPointF(50, 50), m_area.viewport()->mapToGlobal(QPointF(50, 50)), QPoint(), QPoint(0, angle),
             Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
-        QApplication::sendEvent(m_area.viewport(), &event);
+        send(event);
     }
 
     void touchpad(Qt::ScrollPhase phase, int pixels)
     {
         QWheelEvent event(QPointF(50, 50), m_area.viewport()->mapToGlobal(QPointF(50, 50)), QPoint(0, pixels),
             QPoint(0, pixels * 2), Qt::NoButton, Qt::NoModifier, phase, false);
+        send(event);
+    }
+
+    void send(QWheelEvent& event)
+    {
+        m_now += 20;
+        event.setTimestamp(m_now);
         QApplication::sendEvent(m_area.viewport(), &event);
     }
+
+    // The hand rests just longer than a gesture's pause.
+    void pause() { m_now += PullToRefresh::kGesturePauseMs + 1; }
 
     // A press and a release on the card `dy` pixels lower, from a touch when
     // `source` says so.
@@ -76,6 +87,7 @@ protected:
     TapTarget* m_target = nullptr;
     PullToRefresh* m_pull = nullptr;
     int m_requests = 0;
+    ulong m_now = 1000;
 };
 
 TEST_F(PullToRefreshTest, WheelKeptScrollingUpAtTheTopAsksOnce)
@@ -92,7 +104,7 @@ TEST_F(PullToRefreshTest, WheelKeptScrollingUpAtTheTopAsksOnce)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         m_requests = 0;
-        QTest::qWait(PullToRefresh::kGesturePauseMs + 50);
+        pause();
         for (int i = 0; i < c.notches; ++i) {
             notch(120);
         }
@@ -111,7 +123,7 @@ TEST_F(PullToRefreshTest, ScrollingBackToTheTopIsNotAPull)
     EXPECT_EQ(m_requests, 0);
 
     // A fresh pull after a pause counts; so does a turn downwards ending it.
-    QTest::qWait(PullToRefresh::kGesturePauseMs + 50);
+    pause();
     notch(120);
     notch(120);
     notch(-120);
@@ -120,7 +132,7 @@ TEST_F(PullToRefreshTest, ScrollingBackToTheTopIsNotAPull)
     notch(120);
     notch(120);
     EXPECT_EQ(m_requests, 0);
-    QTest::qWait(PullToRefresh::kGesturePauseMs + 50);
+    pause();
     for (int i = 0; i < 3; ++i) {
         notch(120);
     }

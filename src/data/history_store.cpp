@@ -13,7 +13,11 @@ constexpr const char* kNewestFirst = " ORDER BY \"started_at\" DESC, rowid DESC"
 
 std::string sessionsOfDeviceSql(bool latestOnly)
 {
-    return std::string("SELECT * FROM \"scan_sessions\" WHERE \"device_id\" = ?") + kNewestFirst + (latestOnly ? " LIMIT 1" : "");
+    std::string sql = std::string("SELECT * FROM \"scan_sessions\" WHERE \"device_id\" = ?") + kNewestFirst;
+    if (latestOnly) {
+        sql += " LIMIT 1";
+    }
+    return sql;
 }
 
 std::string selectList(const TableSpec& table, const char* alias)

@@ -36,8 +36,7 @@ void BusyButton::refreshIcon()
         m_spinner->show();
     } else {
         m_spinner->hide();
-        setIcon(makeIcon(m_icon, palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::ButtonText),
-                         iconSize().width()));
+        setIcon(makeIcon(m_icon, palette().color(isEnabled() ? QPalette::Active : QPalette::Disabled, QPalette::ButtonText)));
     }
 }
 

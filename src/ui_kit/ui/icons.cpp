@@ -3,8 +3,12 @@
 #include "base/app_theme.h"
 
 #include <QAbstractButton>
+#include <QApplication>
 #include <QEvent>
+#include <QIconEngine>
 #include <QPainter>
+#include <QStyle>
+#include <QStyleOption>
 
 namespace brenvik {
 
@@ -74,12 +78,64 @@ QPixmap iconPixmap(Icon icon, const QColor& color, int size, bool mirrored, qrea
     return pixmap;
 }
 
-QIcon makeIcon(Icon icon, const QColor& color, int size, bool mirrored)
+namespace {
+
+// Draws the glyph only when a size is asked for, at that size and the
+// screen's pixel ratio. Buttons get their icons again on every style, palette
+// and direction change while a window is built; drawing each at once, and at
+// two ratios, was most of the work before the first frame.
+class GlyphIconEngine : public QIconEngine {
+public:
+    GlyphIconEngine(Icon icon, const QColor& color, bool mirrored) : m_icon(icon), m_color(color), m_mirrored(mirrored) { }
+
+    void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override
+    {
+        const qreal scale = painter->device() != nullptr ? painter->device()->devicePixelRatioF() : 1.0;
+        const int side = qMin(rect.width(), rect.height());
+        const QRect box(rect.center() - QPoint(side / 2, side / 2), QSize(side, side));
+        painter->drawPixmap(box, scaledPixmap(QSize(side, side) * scale, mode, state, scale));
+    }
+
+    QPixmap pixmap(const QSize& size, QIcon::Mode mode, QIcon::State state) override
+    {
+        return scaledPixmap(size, mode, state, 1.0);
+    }
+
+    // As a pixmap icon does: the disabled and selected looks come from the style.
+    QPixmap scaledPixmap(const QSize& size, QIcon::Mode mode, QIcon::State, qreal scale) override
+    {
+        const int side = qMin(size.width(), size.height());
+        if (m_cached.isNull() || m_cached.width() != side || !qFuzzyCompare(m_cached.devicePixelRatio(), scale)) {
+            m_cached = iconPixmap(m_icon, m_color, qRound(side / scale), m_mirrored, scale);
+        }
+        if (mode != QIcon::Disabled && mode != QIcon::Selected) {
+            return m_cached;
+        }
+        QStyleOption option;
+        option.palette = QApplication::palette();
+        return QApplication::style()->generatedIconPixmap(mode, m_cached, &option);
+    }
+
+    QSize actualSize(const QSize& size, QIcon::Mode, QIcon::State) override
+    {
+        const int side = qMin(size.width(), size.height());
+        return QSize(side, side);
+    }
+
+    QIconEngine* clone() const override { return new GlyphIconEngine(m_icon, m_color, m_mirrored); }
+
+private:
+    Icon m_icon;
+    QColor m_color;
+    bool m_mirrored;
+    QPixmap m_cached;
+};
+
+} // namespace
+
+QIcon makeIcon(Icon icon, const QColor& color, bool mirrored)
 {
-    QIcon result;
-    result.addPixmap(iconPixmap(icon, color, size, mirrored, 1.0));
-    result.addPixmap(iconPixmap(icon, color, size, mirrored, 2.0));
-    return result;
+    return QIcon(new GlyphIconEngine(icon, color, mirrored));
 }
 
 namespace {
@@ -116,7 +172,7 @@ private:
             color = withOpacity(color, 0.38);
         }
         m_button->setIconSize(QSize(m_size, m_size));
-        m_button->setIcon(makeIcon(m_icon, color, m_size, m_mirror && m_button->layoutDirection() == Qt::RightToLeft));
+        m_button->setIcon(makeIcon(m_icon, color, m_mirror && m_button->layoutDirection() == Qt::RightToLeft));
     }
 
     QAbstractButton* m_button;

@@ -123,7 +123,8 @@ QFont iconFont(int pixelSize);
 // The glyph drawn in `color`, `size` pixels square; mirrored for glyphs that
 // point along the reading direction in a right-to-left screen.
 QPixmap iconPixmap(Icon icon, const QColor& color, int size, bool mirrored = false, qreal devicePixelRatio = 1.0);
-QIcon makeIcon(Icon icon, const QColor& color, int size = 24, bool mirrored = false);
+// The same as an icon for any size, drawn when a size is first asked for.
+QIcon makeIcon(Icon icon, const QColor& color, bool mirrored = false);
 
 // Gives `button` the glyph as its icon and draws it again whenever the theme or
 // the layout direction changes.

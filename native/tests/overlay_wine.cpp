@@ -356,27 +356,33 @@ Screenshot captureWhen(HWND window, const std::wstring& name, const std::functio
     return shot;
 }
 
-// A visible popup menu window ("#32768") of the overlay thread, or null.
-HWND openMenu()
+// The visible popup menu windows ("#32768") of the overlay thread, the
+// menu first, an open submenu after it.
+std::vector<HWND> visibleMenus(HWND overlay)
 {
-    HWND overlay = overlayWindow();
+    std::vector<HWND> menus;
     if (overlay == nullptr) {
-        return nullptr;
+        return menus;
     }
-    HWND menu = nullptr;
     EnumThreadWindows(
         GetWindowThreadProcessId(overlay, nullptr),
         [](HWND window, LPARAM found) {
             wchar_t name[16] {};
             GetClassNameW(window, name, 16);
             if (std::wstring(name) == L"#32768" && IsWindowVisible(window)) {
-                *reinterpret_cast<HWND*>(found) = window;
-                return FALSE;
+                reinterpret_cast<std::vector<HWND>*>(found)->push_back(window);
             }
             return TRUE;
         },
-        reinterpret_cast<LPARAM>(&menu));
-    return menu;
+        reinterpret_cast<LPARAM>(&menus));
+    return menus;
+}
+
+// A visible popup menu window of the overlay thread, or null.
+HWND openMenu()
+{
+    const std::vector<HWND> menus = visibleMenus(overlayWindow());
+    return menus.empty() ? nullptr : menus.front();
 }
 
 // Opens the context menu with `open` and answers its window once it has
@@ -423,24 +429,16 @@ HWND openWithRightClick(HWND overlay)
 std::vector<std::pair<HWND, int>> menuState(HWND overlay)
 {
     std::vector<std::pair<HWND, int>> state;
-    EnumThreadWindows(
-        GetWindowThreadProcessId(overlay, nullptr),
-        [](HWND window, LPARAM found) {
-            wchar_t name[16] {};
-            GetClassNameW(window, name, 16);
-            if (std::wstring(name) == L"#32768" && IsWindowVisible(window)) {
-                HMENU menu = reinterpret_cast<HMENU>(SendMessageW(window, MN_GETHMENU, 0, 0));
-                int highlighted = -1;
-                for (int i = 0; menu != nullptr && i < GetMenuItemCount(menu); ++i) {
-                    if ((GetMenuState(menu, static_cast<UINT>(i), MF_BYPOSITION) & MF_HILITE) != 0) {
-                        highlighted = i;
-                    }
-                }
-                reinterpret_cast<std::vector<std::pair<HWND, int>>*>(found)->emplace_back(window, highlighted);
+    for (HWND window : visibleMenus(overlay)) {
+        HMENU menu = reinterpret_cast<HMENU>(SendMessageW(window, MN_GETHMENU, 0, 0));
+        int highlighted = -1;
+        for (int i = 0; menu != nullptr && i < GetMenuItemCount(menu); ++i) {
+            if ((GetMenuState(menu, static_cast<UINT>(i), MF_BYPOSITION) & MF_HILITE) != 0) {
+                highlighted = i;
             }
-            return TRUE;
-        },
-        reinterpret_cast<LPARAM>(&state));
+        }
+        state.emplace_back(window, highlighted);
+    }
     return state;
 }
 

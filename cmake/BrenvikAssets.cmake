@@ -1,11 +1,13 @@
 # Places what ships beside the executable into build/bin/assets: the PowerShell
-# scripts from assets/scripts, the two Tajawal font files that setup fetched
-# from npm and the Material Icons font of the system (none is committed).
+# scripts from assets/scripts, the three Tajawal font files that setup fetched
+# from npm (regular and bold for screens and documents, medium for the screens'
+# strong text) and the Material Icons font of the system (none is committed).
 set(BRENVIK_FONT_PACKAGE ${CMAKE_SOURCE_DIR}/node_modules/@expo-google-fonts/tajawal)
 set(assets_out ${CMAKE_RUNTIME_OUTPUT_DIRECTORY}/assets)
 set(asset_outputs "")
 
-foreach(pair "400Regular/Tajawal_400Regular.ttf|Tajawal-Regular.ttf" "700Bold/Tajawal_700Bold.ttf|Tajawal-Bold.ttf")
+foreach(pair "400Regular/Tajawal_400Regular.ttf|Tajawal-Regular.ttf" "500Medium/Tajawal_500Medium.ttf|Tajawal-Medium.ttf"
+             "700Bold/Tajawal_700Bold.ttf|Tajawal-Bold.ttf")
     string(REPLACE "|" ";" pair "${pair}")
     list(GET pair 0 from)
     list(GET pair 1 to)

@@ -52,6 +52,7 @@ command -v npm >/dev/null 2>&1 || missing+=(npm)
 
 npm_missing=0
 for f in node_modules/@expo-google-fonts/tajawal/400Regular/Tajawal_400Regular.ttf \
+         node_modules/@expo-google-fonts/tajawal/500Medium/Tajawal_500Medium.ttf \
          node_modules/@expo-google-fonts/tajawal/700Bold/Tajawal_700Bold.ttf \
          node_modules/tree-sitter-powershell/tree-sitter-powershell.wasm \
          node_modules/web-tree-sitter/package.json; do

@@ -1,5 +1,8 @@
 #include "app/app_style.h"
 
+#include "ui_kit/ui/icons.h"
+#include "ui_kit/ui/screen_text.h"
+
 #include <QApplication>
 #include <QFont>
 #include <QStyle>
@@ -14,7 +17,40 @@ QString rgba(const QColor& color, double opacity)
     return QStringLiteral("rgba(%1, %2, %3, %4)").arg(color.red()).arg(color.green()).arg(color.blue()).arg(opacity);
 }
 
+QString faceRule(const TextFace& face)
+{
+    return QStringLiteral("font-size: %1px; font-weight: %2;").arg(face.pixelSize).arg(static_cast<int>(face.weight));
+}
+
+// One rule per text style, written from its face.
+QString textStyleRules()
+{
+    QString rules;
+    for (const TextStyle style : kTextStyles) {
+        QString color;
+        switch (style) {
+        case TextStyle::secondary:
+        case TextStyle::small:
+        case TextStyle::label:
+            color = QStringLiteral(" color: @secondary@;");
+            break;
+        case TextStyle::primary:
+            color = QStringLiteral(" color: @primary@;");
+            break;
+        default:
+            break;
+        }
+        rules += QStringLiteral("QLabel[textStyle=\"%1\"] { %2%3 }\n").arg(textStyleName(style), faceRule(textFaceOf(style)), color);
+    }
+    return rules;
+}
+
 } // namespace
+
+QStringList appFontFamilies()
+{
+    return {QString::fromLatin1(kAppFontFamily), QString::fromLatin1(kIconFontFamily)};
+}
 
 QPalette paletteFor(const AppTheme& theme)
 {
@@ -64,32 +100,25 @@ QString styleSheetFor(const AppTheme& theme)
         {QStringLiteral("@onTooltip@"), theme.scheme.inverseOnSurface.name()},
     };
     QString sheet = QStringLiteral(R"(
-QWidget { font-family: "Tajawal"; font-size: 15px; color: @text@; }
+QWidget { font-family: @families@; font-size: 15px; color: @text@; }
 QWidget#rootWindow, QWidget#pageColumn, QWidget[surface="page"] { background: @background@; }
 QScrollArea { background: transparent; border: none; }
 QAbstractScrollArea > #qt_scrollarea_viewport { background: transparent; }
 QLabel { background: transparent; }
-QLabel[textStyle="secondary"] { color: @secondary@; }
-QLabel[textStyle="small"] { color: @secondary@; font-size: 13px; }
-QLabel[textStyle="small"][weight="medium"] { font-weight: 500; }
-QLabel[textStyle="title"] { font-size: 18px; font-weight: 700; }
-QLabel[textStyle="heading"] { font-size: 16px; font-weight: 700; }
-QLabel[textStyle="headline"] { font-size: 22px; }
-QLabel[textStyle="primary"] { color: @primary@; font-size: 15px; font-weight: 700; }
 QFrame[surface="card"] { background: @surface@; border: none; border-radius: 12px; }
 QFrame[surface="outlined"] { background: @surface@; border: 1px solid @divider@; border-radius: 12px; }
 QWidget[surface="rail"] { background: @surface@; }
 QFrame#divider { background: @divider@; border: none; }
 QWidget#appBar { background: @background@; }
-QPushButton { background: @surface@; color: @primary@; border: 1px solid @outline@; border-radius: 10px; padding: 10px 20px; font-weight: 700; }
+QPushButton { background: @surface@; color: @primary@; border: 1px solid @outline@; border-radius: 10px; padding: 10px 20px; @buttonFace@ }
 QPushButton:hover { background: @hover@; }
 QPushButton:disabled { color: @disabledText@; border-color: @disabledFill@; }
-QPushButton[buttonStyle="filled"] { background: @primary@; color: @onPrimary@; border: none; padding: 14px 24px; font-size: 15px; }
+QPushButton[buttonStyle="filled"] { background: @primary@; color: @onPrimary@; border: none; padding: 14px 24px; }
 QPushButton[buttonStyle="filled"]:hover { background: @primary@; }
 QPushButton[buttonStyle="filled"]:disabled { background: @disabledFill@; color: @disabledText@; }
 QPushButton[buttonStyle="text"] { background: transparent; border: none; padding: 8px 12px; }
 QPushButton[buttonStyle="text"]:hover { background: @hover@; }
-QPushButton[buttonStyle="segment"] { background: transparent; color: @text@; border: 1px solid @outline@; border-radius: 0px; padding: 8px 18px; font-weight: 500; }
+QPushButton[buttonStyle="segment"] { background: transparent; color: @text@; border: 1px solid @outline@; border-radius: 0px; padding: 8px 18px; }
 QPushButton[buttonStyle="segment"]:checked { background: @selected@; color: @onSelected@; }
 QPushButton[segment="first"] { border-top-left-radius: 18px; border-bottom-left-radius: 18px; }
 QPushButton[segment="last"] { border-top-right-radius: 18px; border-bottom-right-radius: 18px; }
@@ -104,6 +133,9 @@ QScrollBar::handle:vertical { background: @divider@; border-radius: 5px; min-hei
 QScrollBar::add-line:vertical, QScrollBar::sub-line:vertical { height: 0; }
 QScrollBar::add-page:vertical, QScrollBar::sub-page:vertical { background: transparent; }
 )");
+    sheet += textStyleRules();
+    sheet.replace(QStringLiteral("@families@"), QStringLiteral("\"%1\"").arg(appFontFamilies().join(QStringLiteral("\", \""))));
+    sheet.replace(QStringLiteral("@buttonFace@"), faceRule(kButtonFace));
     for (const auto& [token, color] : colors) {
         sheet.replace(token, color);
     }
@@ -117,7 +149,8 @@ void applyAppTheme(ThemeMode mode)
     if (QApplication::style()->name().compare(QLatin1String("fusion"), Qt::CaseInsensitive) != 0) {
         QApplication::setStyle(QStyleFactory::create(QStringLiteral("Fusion")));
     }
-    QFont font(QString::fromLatin1(kAppFontFamily));
+    QFont font;
+    font.setFamilies(appFontFamilies());
     font.setPixelSize(15);
     QApplication::setFont(font);
     QApplication::setPalette(paletteFor(theme));

@@ -4,8 +4,13 @@
 
 #include <QPalette>
 #include <QString>
+#include <QStringList>
 
 namespace brenvik {
+
+// The screens' font families: Tajawal, then the icon font, which draws the
+// flag that stands for the 🚩 of a text.
+QStringList appFontFamilies();
 
 QPalette paletteFor(const AppTheme& theme);
 QString styleSheetFor(const AppTheme& theme);

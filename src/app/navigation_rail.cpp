@@ -2,6 +2,7 @@
 
 #include "base/app_theme.h"
 #include "ui_kit/ui/app_bar.h"
+#include "ui_kit/ui/screen_text.h"
 
 #include <QEvent>
 #include <QPainter>
@@ -24,11 +25,7 @@ constexpr int kLabelGap = 12;
 
 QFont labelFont(const QFont& base, bool selected)
 {
-    QFont font = base;
-    font.setFamily(QString::fromLatin1(kAppFontFamily));
-    font.setPixelSize(15);
-    font.setWeight(selected ? QFont::Bold : QFont::Medium);
-    return font;
+    return faceFont({15, selected ? QFont::Medium : QFont::Normal}, base);
 }
 
 // The program's mark: a rounded square in the primary colour with a white glyph.

@@ -66,7 +66,7 @@ CpuIdentityCardView::CpuIdentityCardView(const CpuIdentityCard& card, QWidget* p
     icon->setColor(card.color);
     header->addWidget(icon, 0, Qt::AlignVCenter);
     ScreenLabel* title = makeLabel(card.title, TextStyle::heading, this);
-    title->setStyleSheet(QStringLiteral("color: %1; font-weight: 800;").arg(card.color.name()));
+    title->setStyleSheet(QStringLiteral("color: %1;").arg(card.color.name()));
     header->addWidget(title, 1);
     header->addWidget(new StatusChip(card.chip, card.color, this), 0, Qt::AlignVCenter);
     column->addLayout(header);
@@ -86,9 +86,8 @@ CpuIdentityCardView::CpuIdentityCardView(const CpuIdentityCard& card, QWidget* p
             ScreenLabel* name = makeLabel(label, TextStyle::small, this);
             name->setFixedWidth(kNameLabelWidth);
             names->addWidget(name, row, 0, Qt::AlignTop);
-            ScreenLabel* shown = makeLabel(value, TextStyle::body, this);
+            ScreenLabel* shown = makeLabel(value, TextStyle::strong, this);
             shown->setTextInteractionFlags(Qt::TextSelectableByMouse);
-            shown->setProperty("weight", QStringLiteral("medium"));
             names->addWidget(shown, row, 1);
             ++row;
         }

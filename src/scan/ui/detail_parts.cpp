@@ -85,10 +85,7 @@ TintedChip::TintedChip(const QString& text, const IconColor& tint, double opacit
 
 QFont TintedChip::chipFont() const
 {
-    QFont f = font();
-    f.setPixelSize(13);
-    f.setWeight(QFont::Medium);
-    return f;
+    return faceFont(kChipFace, font());
 }
 
 QSize TintedChip::sizeHint() const

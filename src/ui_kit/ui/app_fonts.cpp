@@ -12,7 +12,7 @@ Q_LOGGING_CATEGORY(lcFonts, "brenvik.fonts")
 bool loadAppFonts(const QString& folder)
 {
     bool all = true;
-    for (const char* file : {"Tajawal-Regular.ttf", "Tajawal-Bold.ttf", "MaterialIcons-Regular.ttf"}) {
+    for (const char* file : {"Tajawal-Regular.ttf", "Tajawal-Medium.ttf", "Tajawal-Bold.ttf", "MaterialIcons-Regular.ttf"}) {
         const QString path = QDir(folder).filePath(QLatin1String(file));
         if (QFontDatabase::addApplicationFont(path) < 0) {
             qCWarning(lcFonts) << "font not loaded:" << path;

@@ -92,6 +92,7 @@ LabelledProgressBar::LabelledProgressBar(std::optional<double> fraction, const Q
     m_label = makeLabel(QString(), TextStyle::body, m_captionRow);
     row->addWidget(m_label, 1);
     m_percent = new QLabel(m_captionRow);
+    setTextStyle(m_percent, TextStyle::strong);
     m_percent->setLayoutDirection(Qt::LeftToRight);
     row->addWidget(m_percent);
     column->addWidget(m_captionRow);
@@ -106,7 +107,7 @@ void LabelledProgressBar::setProgress(std::optional<double> fraction, const QStr
     m_label->setText(label);
     m_percent->setVisible(fraction.has_value());
     m_percent->setText(percentText());
-    m_percent->setStyleSheet(QStringLiteral("color: %1; font-weight: 600;").arg(progressColor(fraction).name()));
+    m_percent->setStyleSheet(QStringLiteral("color: %1;").arg(progressColor(fraction).name()));
     m_captionRow->setVisible(!label.isEmpty() || fraction.has_value());
 }
 

@@ -28,7 +28,7 @@ BannerLook bannerLookOf(const Failure& failure)
 MessageBanner::MessageBanner(const Failure& failure, std::function<void()> retry, bool compact, QWidget* parent)
     : QWidget(parent), m_failure(failure), m_compact(compact), m_look(bannerLookOf(failure))
 {
-    m_title = makeLabel(QString(), TextStyle::body, this);
+    m_title = makeLabel(QString(), TextStyle::strong, this);
     m_body = makeLabel(QString(), compact ? TextStyle::small : TextStyle::body, this);
     if (retry) {
         m_retry = new QPushButton(this);
@@ -44,7 +44,6 @@ MessageBanner::MessageBanner(const Failure& failure, std::function<void()> retry
         row->addWidget(icon, 0, Qt::AlignTop);
         auto* column = new QVBoxLayout;
         column->setSpacing(2);
-        m_title->setStyleSheet(QStringLiteral("font-weight: 600;"));
         column->addWidget(m_title);
         column->addWidget(m_body);
         row->addLayout(column, 1);
@@ -62,7 +61,6 @@ MessageBanner::MessageBanner(const Failure& failure, std::function<void()> retry
         column->addWidget(icon, 0, Qt::AlignHCenter);
         column->addSpacing(12);
         m_title->setAlignment(Qt::AlignCenter);
-        m_title->setStyleSheet(QStringLiteral("font-weight: 700;"));
         column->addWidget(m_title);
         column->addSpacing(8);
         m_body->setAlignment(Qt::AlignCenter);

@@ -29,9 +29,9 @@ private:
     std::function<void()> m_apply;
 };
 
-void setStyleProperty(QWidget* widget, const char* name, const char* value)
+void setStyleProperty(QWidget* widget, const char* name, const QString& value)
 {
-    widget->setProperty(name, QString::fromLatin1(value));
+    widget->setProperty(name, value);
     // A property selector is re-read only when the widget is polished again.
     widget->style()->unpolish(widget);
     widget->style()->polish(widget);
@@ -45,10 +45,56 @@ void onLanguageChange(QWidget* widget, std::function<void()> apply)
     new LanguageChangeWatcher(widget, std::move(apply));
 }
 
+QString textStyleName(TextStyle style)
+{
+    static const char* names[] = {"body", "secondary", "small", "label", "strong", "title", "heading", "headline", "primary"};
+    return QString::fromLatin1(names[static_cast<int>(style)]);
+}
+
 void setTextStyle(QWidget* widget, TextStyle style)
 {
-    static const char* names[] = {"body", "secondary", "small", "title", "heading", "headline", "primary"};
-    setStyleProperty(widget, "textStyle", names[static_cast<int>(style)]);
+    // The style sheet gives the size and weight; the hinting, which a style
+    // sheet cannot set, stays on the widget's own font under them.
+    QFont hinting;
+    hinting.setHintingPreference(hintingOf(textFaceOf(style)));
+    widget->setFont(hinting);
+    setStyleProperty(widget, "textStyle", textStyleName(style));
+}
+
+TextFace textFaceOf(TextStyle style)
+{
+    switch (style) {
+    case TextStyle::body:
+    case TextStyle::secondary:
+        return {15, QFont::Normal};
+    case TextStyle::small:
+        return {13, QFont::Normal};
+    case TextStyle::label:
+        return {13, QFont::Medium};
+    case TextStyle::strong:
+    case TextStyle::primary:
+        return {15, QFont::Medium};
+    case TextStyle::title:
+        return {18, QFont::Medium};
+    case TextStyle::heading:
+        return {16, QFont::Medium};
+    case TextStyle::headline:
+        break;
+    }
+    return {22, QFont::Normal};
+}
+
+QFont::HintingPreference hintingOf(const TextFace& face)
+{
+    return face.weight >= QFont::Medium && face.pixelSize < 14 ? QFont::PreferNoHinting : QFont::PreferDefaultHinting;
+}
+
+QFont faceFont(const TextFace& face, QFont base)
+{
+    base.setPixelSize(face.pixelSize);
+    base.setWeight(face.weight);
+    base.setHintingPreference(hintingOf(face));
+    return base;
 }
 
 ScreenLabel::ScreenLabel(const QString& text, QWidget* parent) : QLabel(parent)
@@ -133,7 +179,7 @@ void setSurface(QWidget* widget, Surface surface)
 {
     static const char* names[] = {"card", "outlined", "rail", "page"};
     widget->setAttribute(Qt::WA_StyledBackground);
-    setStyleProperty(widget, "surface", names[static_cast<int>(surface)]);
+    setStyleProperty(widget, "surface", QString::fromLatin1(names[static_cast<int>(surface)]));
 }
 
 } // namespace brenvik

@@ -2,6 +2,7 @@
 
 #include "base/app_localizations.h"
 
+#include <QFont>
 #include <QLabel>
 #include <QWidget>
 
@@ -16,9 +17,36 @@ using TextOf = std::function<QString(const AppLocalizations&)>;
 // Runs `apply` now and again on every language change that reaches `widget`.
 void onLanguageChange(QWidget* widget, std::function<void()> apply);
 
-// The look the theme style sheet gives a label (the "textStyle" property).
-enum class TextStyle { body, secondary, small, title, heading, headline, primary };
+// The look the theme style sheet gives a label (the "textStyle" property):
+// body, secondary and small text, a tile's label, strong body text, titles,
+// headings, headlines and strong text in the primary colour.
+enum class TextStyle { body, secondary, small, label, strong, title, heading, headline, primary };
+inline constexpr TextStyle kTextStyles[] = {TextStyle::body, TextStyle::secondary, TextStyle::small, TextStyle::label,
+    TextStyle::strong, TextStyle::title, TextStyle::heading, TextStyle::headline, TextStyle::primary};
 void setTextStyle(QWidget* widget, TextStyle style);
+// The value of the "textStyle" property the style sheet selects on.
+QString textStyleName(TextStyle style);
+
+// The size and weight of a screen text. Strong text is Tajawal Medium: the
+// bold face draws the dot of i and j and the point of "!" onto the stem at
+// most sizes, so "i5" would read "I5".
+struct TextFace {
+    int pixelSize = 15;
+    QFont::Weight weight = QFont::Normal;
+
+    bool operator==(const TextFace&) const = default;
+};
+TextFace textFaceOf(TextStyle style);
+// The faces of the parts that draw their own text: status chips and the
+// smaller tinted chips, and buttons.
+inline constexpr TextFace kChipFace {13, QFont::Medium};
+inline constexpr TextFace kButtonFace {15, QFont::Medium};
+
+// How `face` is drawn: below 14 px the hinter pulls Medium's dot onto the
+// stem as well, while the unhinted outline keeps a blank row between them.
+QFont::HintingPreference hintingOf(const TextFace& face);
+// `base` in `face`, drawn with its hinting.
+QFont faceFont(const TextFace& face, QFont base = {});
 
 // A label whose paragraph runs in the screen's direction whatever its first
 // letter: a plain QLabel takes its direction from its text, so an Arabic

@@ -46,10 +46,7 @@ int StatusChip::markSize() const
 
 QFont StatusChip::labelFont() const
 {
-    QFont f = font();
-    f.setPixelSize(13);
-    f.setWeight(QFont::Bold);
-    return f;
+    return faceFont(kChipFace, font());
 }
 
 QSize StatusChip::sizeHint() const

@@ -32,9 +32,7 @@ ValueTile::ValueTile(const QString& label, const QString& value, Icon icon, cons
 
     auto* column = new QVBoxLayout;
     column->setSpacing(0);
-    auto* labelText = makeLabel(label, TextStyle::small, this);
-    labelText->setProperty("weight", QStringLiteral("medium"));
-    column->addWidget(labelText);
+    column->addWidget(makeLabel(label, TextStyle::label, this));
     column->addSpacing(4);
 
     m_valueLabel = new LineLimitedLabel(shownValue(), kMaxValueLines, this);

@@ -144,7 +144,7 @@ SummaryCard processorCard(const AppLocalizations& l, const CpuInfo& cpu)
     }
     const QString coresThreads = cpu.cores < 1 || cpu.logicalProcessors < 1
         ? QStringLiteral("-")
-        : QString::number(cpu.cores) + QStringLiteral(" / ") + QString::number(cpu.logicalProcessors);
+        : figurePair(QString::number(cpu.cores), QString::number(cpu.logicalProcessors), l);
     card.rows = {
         {DetailIcon::processor, l.rowModel(), cpu.name.isEmpty() ? QStringLiteral("-") : cpu.name, {}, {}},
         {DetailIcon::cores, l.rowCoresThreads(), coresThreads, {}, {}},

@@ -127,6 +127,12 @@ QString leftToRightIn(const QString& text, const AppLocalizations& l)
     return l.isArabic() ? wrapLeftToRight(text) : text;
 }
 
+QString figurePair(const QString& first, const QString& second, const AppLocalizations& l)
+{
+    const QString arabicLetterMark = l.isArabic() ? QString(QChar(0x061C)) : QString();
+    return first + arabicLetterMark + QStringLiteral(" / ") + second;
+}
+
 QColor diskHealthColor(std::optional<std::int64_t> healthPercent)
 {
     if (!healthPercent) {

@@ -33,6 +33,11 @@ QString formatDurationShort(std::int64_t seconds, const AppLocalizations& l);
 QString wrapLeftToRight(const QString& text);
 // Wrapped only on an Arabic screen, where the order would otherwise break.
 QString leftToRightIn(const QString& text, const AppLocalizations& l);
+// Two figures for the two parts of a label such as "Cores/threads": "4 / 8".
+// They follow the label's reading order: in Arabic the first stands on the
+// right, under the label's first word; an Arabic letter mark after it keeps
+// the pair from being laid out left to right as one run.
+QString figurePair(const QString& first, const QString& second, const AppLocalizations& l);
 
 // The colour of a disk health figure: slate without one, then green, lime,
 // amber, orange and red as it falls.

@@ -2,6 +2,8 @@
 
 #include "base/app_theme.h"
 
+#include <QRegularExpression>
+
 #include <algorithm>
 #include <cmath>
 
@@ -46,6 +48,78 @@ bool isLeftToRightOnlyText(const QString& text)
         }
     }
     return leftToRight;
+}
+
+namespace {
+
+bool isLatinLetter(QChar c)
+{
+    return (c >= QLatin1Char('A') && c <= QLatin1Char('Z')) || (c >= QLatin1Char('a') && c <= QLatin1Char('z'));
+}
+
+bool endsRun(QChar c)
+{
+    return c.isLetterOrNumber() || c == QLatin1Char('%') || c == QChar(0x00B0) || c == QLatin1Char(')');
+}
+
+// Where the run from `start` to `end` stops once a closing bracket without its
+// opening one, or an opening one without its closing one and all after it, is
+// left out; it still ends on a letter, a figure, "%", "°" or a closing bracket.
+qsizetype balancedEnd(const QString& text, qsizetype start, qsizetype end)
+{
+    int depth = 0;
+    qsizetype openedAt = -1;
+    qsizetype cut = end;
+    for (qsizetype i = start; i < end; ++i) {
+        if (text[i] == QLatin1Char('(')) {
+            if (depth++ == 0) {
+                openedAt = i;
+            }
+        } else if (text[i] == QLatin1Char(')')) {
+            if (depth == 0) {
+                cut = i;
+                break;
+            }
+            --depth;
+        }
+    }
+    if (cut == end && depth > 0) {
+        cut = openedAt;
+    }
+    while (cut > start + 1 && !endsRun(text[cut - 1])) {
+        --cut;
+    }
+    return cut;
+}
+
+} // namespace
+
+QString fenceLeftToRightRuns(const QString& text)
+{
+    static const QRegularExpression run(
+        QStringLiteral(u"[A-Za-z0-9](?:[A-Za-z0-9 .,:%°×/+()@#_~-]*[A-Za-z0-9%°)])?"));
+    const QChar mark(0x200E);
+    QString fenced;
+    fenced.reserve(text.size() + 8);
+    qsizetype copied = 0;
+    for (QRegularExpressionMatch match = run.match(text); match.hasMatch(); match = run.match(text, copied)) {
+        const qsizetype start = match.capturedStart();
+        qsizetype end = balancedEnd(text, start, match.capturedEnd());
+        const QChar last = text[end - 1];
+        const bool more = end + 2 < text.size() && text[end + 1] == QLatin1Char(' ') && !text[end + 2].isSpace();
+        if (end < text.size() && text[end] == QLatin1Char('.') && isLatinLetter(last) && more) {
+            ++end;
+        } else if (end < text.size() && text[end] == QLatin1Char(':') && end - start == 1 && isLatinLetter(last)) {
+            ++end;
+        }
+        fenced += QStringView(text).mid(copied, start - copied);
+        fenced += mark;
+        fenced += QStringView(text).mid(start, end - start);
+        fenced += mark;
+        copied = end;
+    }
+    fenced += QStringView(text).mid(copied);
+    return fenced;
 }
 
 int progressPercent(double fraction)

@@ -22,6 +22,17 @@ bool isLeftToRightValue(const QString& value);
 // either end belongs to it, not to the screen.
 bool isLeftToRightOnlyText(const QString& text);
 
+// `text` with every run of Latin letters and ASCII figures between
+// left-to-right marks, for a right-to-left screen: "16.0 GB", "94%", "44°",
+// "Dell Inc.", "2018/05/14" and "C:" keep their own order among Arabic words,
+// and a sign at a run's end stays beside its figure. A run holds letters,
+// figures, blanks and the signs . , : % ° × / + - ( ) @ # _ ~ and ends on a
+// letter, a figure, "%", "°" or a closing bracket that has its opening one; a
+// "." after a letter belongs to it when more text follows ("Inc. —"), and a
+// lone drive letter keeps its colon. Anything else, such as an Arabic letter
+// mark, ends a run: "4" U+061C " / 8" stays two figures in Arabic order.
+QString fenceLeftToRightRuns(const QString& text);
+
 // The whole percentage a progress fraction shows; the tiny addend keeps
 // 0.29 × 100 from landing just under 29.
 int progressPercent(double fraction);

@@ -66,6 +66,32 @@ TEST(ScreenPartRules, LeftToRightOnlyText)
     }
 }
 
+TEST(ScreenPartRules, LeftToRightRunsAreFenced)
+{
+    // "|" stands for a left-to-right mark.
+    const struct {
+        const char* text;
+        const char* fenced;
+    } cases[] = {
+        {"الصحة 94%", "الصحة |94%|"},
+        {"Dell Inc. — الرقم 9XK4M33", "|Dell Inc.| — الرقم |9XK4M33|"},
+        {"انسخ إلى USB.", "انسخ إلى |USB|."}, // a sentence's full stop stays outside
+        {"القرص C:", "القرص |C:|"},
+        {"Microsoft Windows 11 Pro — إصدار البناء 22631", "|Microsoft Windows 11 Pro| — إصدار البناء |22631|"},
+        {"قرص صلب (HDD)", "قرص صلب (|HDD|)"}, // a bracket around the run belongs to the sentence
+        {"21430 ساعة (~892 يوم)", "|21430| ساعة (~|892| يوم)"},
+        {"المعالج (Intel(R) Core(TM) i5) لا", "المعالج (|Intel(R) Core(TM) i5|) لا"},
+        {"4\u061C / 8", "|4|\u061C / |8|"}, // an Arabic letter mark ends a run
+        {"الأقصى 57°م", "الأقصى |57°|م"},
+        {"بلا أرقام", "بلا أرقام"},
+        {"", ""},
+    };
+    for (const auto& c : cases) {
+        const QString expected = QString::fromUtf8(c.fenced).replace(QLatin1Char('|'), QChar(0x200E));
+        EXPECT_EQ(fenceLeftToRightRuns(QString::fromUtf8(c.text)), expected) << c.text;
+    }
+}
+
 TEST(LabelledProgressBar, PercentAndColour)
 {
     EXPECT_EQ(progressPercent(0.999999), 99);

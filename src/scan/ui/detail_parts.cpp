@@ -91,7 +91,7 @@ QFont TintedChip::chipFont() const
 QSize TintedChip::sizeHint() const
 {
     const QFontMetrics metrics(chipFont());
-    return {metrics.horizontalAdvance(m_text) + 20, metrics.height() + 8};
+    return {metrics.horizontalAdvance(shownOnScreen(m_text, layoutDirection())) + 20, metrics.height() + 8};
 }
 
 void TintedChip::paintEvent(QPaintEvent*)
@@ -107,7 +107,7 @@ void TintedChip::paintEvent(QPaintEvent*)
     QTextOption option(Qt::AlignCenter);
     option.setWrapMode(QTextOption::NoWrap);
     option.setTextDirection(layoutDirection());
-    painter.drawText(QRectF(rect()), m_text, option);
+    painter.drawText(QRectF(rect()), shownOnScreen(m_text, layoutDirection()), option);
 }
 
 DetailCard::DetailCard(QWidget* parent) : QFrame(parent), m_column(new QVBoxLayout(this))

@@ -40,7 +40,8 @@ QList<QWidget*> DisplayDetailsPage::buildBody(QWidget* context, const DeviceSnap
     if (!details.noPanelsText.isEmpty()) {
         parts << makeEmptyText(details.noPanelsText);
     }
-    parts << makeRouteButton(l.graphicsStressTest(), Icon::speed, QStringLiteral("/details/display/stress"));
+    // At its own width at the leading edge, like the buttons of the other device pages.
+    parts << makeWrapRow({makeRouteButton(l.graphicsStressTest(), Icon::speed, QStringLiteral("/details/display/stress"))});
     return parts;
 }
 

@@ -49,6 +49,7 @@ enum class Icon : char16_t {
     event = 0xE878,
     factCheck = 0xF0C5,
     findReplace = 0xE881,
+    flag = 0xE153,
     folder = 0xE2C7,
     gridView = 0xE9B0,
     hardware = 0xEA59,

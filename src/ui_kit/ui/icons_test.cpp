@@ -52,6 +52,7 @@ TEST(IconFont, EveryGlyphTheScreensUseExistsInTheShippedFont)
         Icon::event,
         Icon::factCheck,
         Icon::findReplace,
+        Icon::flag,
         Icon::folder,
         Icon::gridView,
         Icon::hardware,

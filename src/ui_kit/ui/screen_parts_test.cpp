@@ -9,6 +9,7 @@
 #include "ui_kit/ui/message_banner.h"
 #include "ui_kit/ui/screen_text.h"
 #include "ui_kit/ui/status_chip.h"
+#include "ui_kit/ui/text_order_test_support.h"
 #include "ui_kit/ui/value_tile.h"
 
 #include <QApplication>
@@ -289,19 +290,10 @@ TEST(ScreenLabelWidget, ParagraphFollowsTheScreenDirection)
     EXPECT_EQ(label->screenText(), QStringLiteral("TPM والإقلاع الآمن"));
 }
 
-// Where each character of a label's shown text lands, left to right.
-qreal visualX(const ScreenLabel& label, QChar c)
+// Where a character of a label's shown text lands: the left edge of its ink.
+int visualX(const ScreenLabel& label, QChar c)
 {
-    QTextLayout layout(label.text(), label.font());
-    QTextOption option;
-    option.setTextDirection(label.layoutDirection());
-    layout.setTextOption(option);
-    layout.beginLayout();
-    QTextLine line = layout.createLine();
-    line.setLineWidth(1000);
-    layout.endLayout();
-    const int at = label.text().indexOf(c);
-    return line.cursorToX(at);
+    return testing::inkLeftOf(label.text(), label.layoutDirection())[label.text().indexOf(c)];
 }
 
 TEST(ScreenLabelWidget, LatinValuesKeepTheirPunctuationOnAnArabicScreen)

@@ -1,6 +1,7 @@
 #include "ui_kit/ui/screen_text.h"
 
 #include "ui_kit/screen_part_rules.h"
+#include "ui_kit/ui/icons.h"
 
 #include <QEvent>
 #include <QFontMetrics>
@@ -108,6 +109,13 @@ void ScreenLabel::setText(const QString& text)
     showText(text);
 }
 
+QString shownOnScreen(const QString& text, Qt::LayoutDirection direction)
+{
+    QString shown = text;
+    shown.replace(QString::fromUtf8("\U0001F6A9"), iconGlyph(Icon::flag));
+    return direction == Qt::RightToLeft ? fenceLeftToRightRuns(shown) : shown;
+}
+
 void ScreenLabel::showText(const QString& shown)
 {
     if (shown.isEmpty()) {
@@ -118,13 +126,14 @@ void ScreenLabel::showText(const QString& shown)
     // screen's direction.
     const QChar leftToRightMark(0x200E);
     if (layoutDirection() != Qt::RightToLeft) {
-        QLabel::setText(leftToRightMark + shown);
+        QLabel::setText(leftToRightMark + shownOnScreen(shown, Qt::LeftToRight));
         return;
     }
     const QChar rightToLeftMark(0x200F);
-    // A Latin-only text is fenced so that "Dell Inc." does not read ".Dell Inc".
-    QLabel::setText(isLeftToRightOnlyText(shown) ? QString(rightToLeftMark) + leftToRightMark + shown + leftToRightMark
-                                                 : rightToLeftMark + shown);
+    // A Latin-only text is fenced whole, so that "(Firmware)" keeps its brackets.
+    QLabel::setText(isLeftToRightOnlyText(shown)
+            ? QString(rightToLeftMark) + leftToRightMark + shownOnScreen(shown, Qt::LeftToRight) + leftToRightMark
+            : rightToLeftMark + shownOnScreen(shown, Qt::RightToLeft));
 }
 
 void ScreenLabel::changeEvent(QEvent* event)

@@ -48,6 +48,12 @@ QFont::HintingPreference hintingOf(const TextFace& face);
 // `base` in `face`, drawn with its hinting.
 QFont faceFont(const TextFace& face, QFont base = {});
 
+// `text` as the screens draw it: a 🚩 becomes the icon font's flag (the
+// screens' font families end with the icon font), and on a right-to-left
+// screen every run of Latin letters and figures keeps its own order
+// (fenceLeftToRightRuns).
+QString shownOnScreen(const QString& text, Qt::LayoutDirection direction);
+
 // A label whose paragraph runs in the screen's direction whatever its first
 // letter: a plain QLabel takes its direction from its text, so an Arabic
 // sentence that begins with "TPM" would be laid out left to right.

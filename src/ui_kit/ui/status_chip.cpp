@@ -52,7 +52,7 @@ QFont StatusChip::labelFont() const
 QSize StatusChip::sizeHint() const
 {
     const QFontMetrics metrics(labelFont());
-    const int textWidth = metrics.horizontalAdvance(m_label);
+    const int textWidth = metrics.horizontalAdvance(shownOnScreen(m_label, layoutDirection()));
     return { kPadX + markSize() + kGap + textWidth + kPadX, qMax(markSize(), metrics.height()) + 2 * kPadY };
 }
 
@@ -84,7 +84,7 @@ void StatusChip::paintEvent(QPaintEvent*)
     QTextOption option(Qt::AlignVCenter | Qt::AlignLeft);
     option.setWrapMode(QTextOption::NoWrap);
     option.setTextDirection(isLeftToRightValue(m_label) ? Qt::LeftToRight : layoutDirection());
-    painter.drawText(textBox, m_label, option);
+    painter.drawText(textBox, shownOnScreen(m_label, option.textDirection()), option);
 }
 
 } // namespace brenvik

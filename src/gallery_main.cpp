@@ -70,7 +70,9 @@ int hiddenHeightOf(const QWidget* page)
     int hidden = 0;
     for (const PageColumn* column : page->findChildren<PageColumn*>()) {
         if (column->isVisible()) {
-            hidden = std::max(hidden, column->widget()->sizeHint().height() - column->viewport()->height());
+            // Measured as the scroll area does: the column's height at the viewport's width.
+            const int height = column->widget()->heightForWidth(column->viewport()->width());
+            hidden = std::max(hidden, height - column->viewport()->height());
         }
     }
     return hidden;

@@ -69,7 +69,7 @@ ScreenLabel* addSectionHeading(QVBoxLayout* column, QWidget* parent)
 QWidget* makeCard(QWidget* parent, QVBoxLayout** inner)
 {
     auto* card = new QFrame(parent);
-    setSurface(card, Surface::card);
+    setSurface(card, Surface::outlined);
     *inner = new QVBoxLayout(card);
     (*inner)->setContentsMargins(0, 4, 0, 4);
     (*inner)->setSpacing(0);
@@ -104,7 +104,7 @@ void SettingsPage::addShopSection(QVBoxLayout* column)
     column->addWidget(hint);
 
     auto* card = new QFrame(host);
-    setSurface(card, Surface::card);
+    setSurface(card, Surface::outlined);
     auto* form = new QVBoxLayout(card);
     form->setContentsMargins(16, 16, 16, 16);
     form->setSpacing(6);

@@ -18,6 +18,23 @@ int cardGridColumns(int width, int childCount, int minTileWidth, int spacing)
     return std::clamp(fitting, 1, childCount);
 }
 
+std::vector<int> cardGridRows(int childCount, int columns)
+{
+    if (childCount < 1 || columns < 1) {
+        return {};
+    }
+    const int rowCount = (childCount + columns - 1) / columns;
+    const int perRow = (childCount + rowCount - 1) / rowCount;
+    std::vector<int> rows(rowCount, perRow);
+    rows.back() = childCount - perRow * (rowCount - 1);
+    // A lone last tile takes a companion from the row above while that row keeps two.
+    if (rowCount > 1 && rows.back() == 1 && perRow >= 3) {
+        --rows[rowCount - 2];
+        ++rows.back();
+    }
+    return rows;
+}
+
 bool isLeftToRightValue(const QString& value)
 {
     if (value.isEmpty() || value.front() < QLatin1Char('0') || value.front() > QLatin1Char('9')) {
@@ -97,7 +114,7 @@ qsizetype balancedEnd(const QString& text, qsizetype start, qsizetype end)
 QString fenceLeftToRightRuns(const QString& text)
 {
     static const QRegularExpression run(
-        QStringLiteral(u"[A-Za-z0-9](?:[A-Za-z0-9 .,:%°×/+()@#_~-]*[A-Za-z0-9%°)])?"));
+        QStringLiteral(u"[A-Za-z0-9](?:[A-Za-z0-9 \u00A0.,:%°×/+()@#_~-]*[A-Za-z0-9%°)])?"));
     const QChar mark(0x200E);
     QString fenced;
     fenced.reserve(text.size() + 8);
@@ -120,6 +137,24 @@ QString fenceLeftToRightRuns(const QString& text)
     }
     fenced += QStringView(text).mid(copied);
     return fenced;
+}
+
+QString keepUnitsTogether(const QString& value)
+{
+    static const QRegularExpression figureAndUnit(QStringLiteral(u"(?<=[0-9%°]) (?=[^\\s0-9()]{1,4}(?:[\\s)]|$))"));
+    static const QRegularExpression bracketGroup(QStringLiteral(u"\\([^()]{1,16}\\)"));
+    const QChar noBreak(0x00A0);
+    QString kept = value;
+    kept.replace(figureAndUnit, QString(noBreak));
+    for (auto it = bracketGroup.globalMatch(kept); it.hasNext();) {
+        const QRegularExpressionMatch match = it.next();
+        for (qsizetype i = match.capturedStart(); i < match.capturedEnd(); ++i) {
+            if (kept[i] == QLatin1Char(' ')) {
+                kept[i] = noBreak;
+            }
+        }
+    }
+    return kept;
 }
 
 int progressPercent(double fraction)

@@ -4,6 +4,7 @@
 #include <QString>
 
 #include <optional>
+#include <vector>
 
 namespace brenvik {
 
@@ -11,6 +12,13 @@ namespace brenvik {
 // tiles of at least `minTileWidth` as fit with `spacing` between them, at least
 // one and never more than there are tiles.
 int cardGridColumns(int width, int childCount, int minTileWidth = 200, int spacing = 12);
+
+// How many tiles stand in each row of a grid of `childCount` tiles with at
+// most `columns` a row: rows as even as the row count allows, so that no row
+// is left with one tile where that can be helped (6 tiles at 5 columns stand
+// 3 and 3; 7 at 3 stand 3, 2 and 2). Every row keeps the cell width of the
+// longest, so fewer columns than `columns` may be used.
+std::vector<int> cardGridRows(int childCount, int columns);
 
 // A value that begins with an ASCII digit and holds no Arabic-script character
 // (U+0590 to U+08FF) keeps its left-to-right order inside an Arabic screen, so
@@ -32,6 +40,12 @@ bool isLeftToRightOnlyText(const QString& text);
 // lone drive letter keeps its colon. Anything else, such as an Arabic letter
 // mark, ends a run: "4" U+061C " / 8" stays two figures in Arabic order.
 QString fenceLeftToRightRuns(const QString& text);
+
+// `value` with no-break spaces where a line must not break: between a figure
+// and a short unit after it ("26118 h", "16.0 GB", "892 يوم") and inside a
+// short bracketed group ("(~1088 days)"), so a value that wraps in a narrow
+// tile does not split them.
+QString keepUnitsTogether(const QString& value);
 
 // The whole percentage a progress fraction shows; the tiny addend keeps
 // 0.29 × 100 from landing just under 29.

@@ -24,6 +24,31 @@ TEST(CardGrid, ColumnCountByWidth)
     }
 }
 
+TEST(CardGrid, RowsAsEvenAsTheirCountAllows)
+{
+    const struct {
+        int children;
+        int columns;
+        std::vector<int> rows;
+    } cases[] = {
+        {7, 4, {4, 3}},    // four columns at 1000 px: two rows, the second with an empty cell
+        {6, 5, {3, 3}},    // not five and one lone tile
+        {7, 3, {3, 2, 2}}, // a lone last tile takes a companion from the row above
+        {10, 3, {3, 3, 2, 2}},
+        {5, 4, {3, 2}},
+        {4, 3, {2, 2}},
+        {3, 2, {2, 1}}, // a row of two cannot give one away
+        {9, 5, {5, 4}},
+        {3, 3, {3}},
+        {3, 9, {3}},
+        {1, 1, {1}},
+        {0, 4, {}},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(cardGridRows(c.children, c.columns), c.rows) << c.children << " tiles, at most " << c.columns << " a row";
+    }
+}
+
 TEST(ValueTile, DirectionOfTheValue)
 {
     const struct {
@@ -89,6 +114,27 @@ TEST(ScreenPartRules, LeftToRightRunsAreFenced)
     for (const auto& c : cases) {
         const QString expected = QString::fromUtf8(c.fenced).replace(QLatin1Char('|'), QChar(0x200E));
         EXPECT_EQ(fenceLeftToRightRuns(QString::fromUtf8(c.text)), expected) << c.text;
+    }
+}
+
+TEST(ScreenPartRules, FiguresKeepTheirUnitsOnOneLine)
+{
+    // "_" stands for a no-break space.
+    const struct {
+        const char* value;
+        const char* kept;
+    } cases[] = {
+        {"26118 h (~1088 days)", "26118_h (~1088_days)"},
+        {"21430 ساعة (~892 يوم)", "21430_ساعة (~892_يوم)"},
+        {"465.8 GB — health 5%", "465.8_GB — health 5%"},
+        {"1 empty slot", "1 empty slot"}, // a word, not a unit
+        {"Mechanical HDD / SATA", "Mechanical HDD / SATA"},
+        {"Version 2.0", "Version 2.0"},
+        {"(a long bracketed remark that may wrap)", "(a long bracketed remark that may wrap)"},
+    };
+    for (const auto& c : cases) {
+        const QString expected = QString::fromUtf8(c.kept).replace(QLatin1Char('_'), QChar(0x00A0));
+        EXPECT_EQ(keepUnitsTogether(QString::fromUtf8(c.value)), expected) << c.value;
     }
 }
 

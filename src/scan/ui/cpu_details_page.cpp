@@ -1,6 +1,7 @@
 #include "scan/ui/cpu_details_page.h"
 
 #include "scan/ui/detail_parts.h"
+#include "ui_kit/ui/card_grid.h"
 #include "ui_kit/ui/notice_card.h"
 #include "ui_kit/ui/screen_text.h"
 #include "ui_kit/ui/status_chip.h"
@@ -110,9 +111,11 @@ QList<QWidget*> cpuDetailsBody(QWidget* context, const DeviceSnapshot& snapshot)
     if (details.identity) {
         parts << new CpuIdentityCardView(*details.identity, context);
     }
+    auto* tiles = new CardGrid({}, nullptr, kWideTileWidth);
     for (const auto& row : details.rows) {
-        parts << new ValueTile(row.label, row.value, iconOf(row.kind), row.note, row.accent, true);
+        tiles->addTile(new ValueTile(row.label, row.value, iconOf(row.kind), row.note, row.accent, true));
     }
+    parts << tiles;
     parts << makeWrapRow({makeRouteButton(l.cpuStressTestButton(), Icon::thermostat, QStringLiteral("/details/cpu/stress"))});
     return parts;
 }

@@ -3,6 +3,7 @@
 #include "scan/display_view_model.h"
 #include "scan/ui/detail_parts.h"
 #include "scan/ui/detail_tiles.h"
+#include "ui_kit/ui/card_grid.h"
 
 namespace brenvik {
 
@@ -31,11 +32,12 @@ QList<QWidget*> DisplayDetailsPage::buildBody(QWidget* context, const DeviceSnap
     const AppLocalizations& l = localizationOf(context);
     const DisplayDetails details = displayDetails(l, snapshot.display);
     QList<QWidget*> parts;
+    // Each adapter's and each panel's tiles side by side.
     for (const auto& group : details.adapters) {
-        parts << makeValueTiles(group) << groupGap();
+        parts << new CardGrid(makeValueTiles(group), nullptr, kWideTileWidth) << groupGap();
     }
     for (const auto& group : details.panels) {
-        parts << makeValueTiles(group) << groupGap();
+        parts << new CardGrid(makeValueTiles(group), nullptr, kWideTileWidth) << groupGap();
     }
     if (!details.noPanelsText.isEmpty()) {
         parts << makeEmptyText(details.noPanelsText);

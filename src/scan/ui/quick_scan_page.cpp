@@ -36,7 +36,12 @@ constexpr int kCardSpacing = 14;
 
 } // namespace
 
-DashboardGridLayout::DashboardGridLayout(QWidget* parent) : CardGridLayout(200, kCardSpacing, parent) {}
+DashboardGridLayout::DashboardGridLayout(QWidget* parent) : CardGridLayout(200, kCardSpacing, parent)
+{
+    // A card with fewer rows than its neighbour keeps its own height instead
+    // of a large empty area.
+    setStretchRows(false);
+}
 
 int DashboardGridLayout::columnsFor(int width) const
 {

@@ -8,6 +8,7 @@
 #include "ui_kit/ui/screen_text.h"
 #include "ui_kit/ui/value_tile.h"
 
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QPainter>
 
@@ -84,31 +85,40 @@ private:
     bool m_nearlyFull;
 };
 
-QWidget* smartLineWidget(const SmartLine& line, QWidget* parent)
+// The attributes as a table: name, "Value", "Worst" and the raw figure each
+// in a column of its own, so the figures of all lines stand under each other.
+QWidget* smartTableWidget(const std::vector<SmartLine>& lines, QWidget* parent)
 {
-    auto* row = new QWidget(parent);
-    auto* layout = new QHBoxLayout(row);
-    layout->setContentsMargins(0, 2, 0, 2);
-    layout->setSpacing(14);
-    ScreenLabel* name = makeLabel(QString(), TextStyle::body, row);
-    name->setWordWrap(false);
-    name->setFixedWidth(kSmartNameWidth);
-    name->setText(QFontMetrics(name->font()).elidedText(line.name, Qt::ElideRight, kSmartNameWidth));
-    name->setToolTip(line.name);
-    layout->addWidget(name);
-    for (const QString& figure : {line.current, line.worst}) {
-        ScreenLabel* label = makeLabel(figure, TextStyle::secondary, row);
-        label->setWordWrap(false);
-        layout->addWidget(label);
+    auto* table = new QWidget(parent);
+    table->setObjectName(QStringLiteral("smartTable"));
+    auto* grid = new QGridLayout(table);
+    grid->setContentsMargins(0, 0, 0, 0);
+    grid->setHorizontalSpacing(24);
+    grid->setVerticalSpacing(4);
+    int row = 0;
+    for (const SmartLine& line : lines) {
+        ScreenLabel* name = makeLabel(QString(), TextStyle::body, table);
+        name->setWordWrap(false);
+        name->setFixedWidth(kSmartNameWidth);
+        name->setText(QFontMetrics(name->font()).elidedText(line.name, Qt::ElideRight, kSmartNameWidth));
+        name->setToolTip(line.name);
+        grid->addWidget(name, row, 0);
+        int column = 1;
+        for (const QString& figure : {line.current, line.worst}) {
+            ScreenLabel* label = makeLabel(figure, TextStyle::secondary, table);
+            label->setWordWrap(false);
+            grid->addWidget(label, row, column++);
+        }
+        ScreenLabel* raw = makeLabel(line.raw, TextStyle::body, table);
+        raw->setWordWrap(false);
+        raw->setStyleSheet(QStringLiteral("font-family: monospace;"));
+        raw->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        raw->setToolTip(line.rawTooltip);
+        grid->addWidget(raw, row, column);
+        ++row;
     }
-    layout->addStretch(1);
-    ScreenLabel* raw = makeLabel(line.raw, TextStyle::body, row);
-    raw->setWordWrap(false);
-    raw->setStyleSheet(QStringLiteral("font-family: monospace;"));
-    raw->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    raw->setToolTip(line.rawTooltip);
-    layout->addWidget(raw);
-    return row;
+    grid->setColumnStretch(4, 1);
+    return table;
 }
 
 QWidget* diskCardWidget(const DiskCard& disk, const AppLocalizations& l)
@@ -127,9 +137,7 @@ QWidget* diskCardWidget(const DiskCard& disk, const AppLocalizations& l)
     }
     if (!disk.smartLines.empty()) {
         card->column()->addWidget(makeLabel(l.storageSmartHeading(), TextStyle::heading, card));
-        for (const SmartLine& line : disk.smartLines) {
-            card->column()->addWidget(smartLineWidget(line, card));
-        }
+        card->column()->addWidget(smartTableWidget(disk.smartLines, card));
     }
     if (disk.showsSmartUnsupported) {
         card->column()->addWidget(makeLabel(l.storageSmartUnsupported(), TextStyle::small, card));

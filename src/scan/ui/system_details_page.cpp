@@ -6,6 +6,7 @@
 #include "system/system_query_service.h"
 #include "system/ui/question_dialog.h"
 #include "system/ui/system_tools_card.h"
+#include "ui_kit/ui/card_grid.h"
 #include "ui_kit/ui/screen_text.h"
 #include "ui_kit/ui/value_tile.h"
 
@@ -51,13 +52,16 @@ QList<QWidget*> systemDetailsBody(QWidget* context, AppContainer& container, con
     const AppLocalizations& l = localizationOf(context);
     const SystemDetails details = systemDetails(snapshot.system, l);
     QList<QWidget*> parts;
+    // Short values: two or three tiles a row rather than one page-wide tile each.
+    auto* tiles = new CardGrid({}, nullptr, kWideTileWidth);
     for (const auto& row : details.rows) {
         std::optional<QColor> accent = row.accent;
         if (row.kind == SystemRowKind::license && details.licenseNeedsAttention) {
             accent = currentAppTheme().scheme.error;
         }
-        parts << new ValueTile(row.label, row.value, iconOf(row.kind, snapshot.system.isLaptop), row.note, accent, true);
+        tiles->addTile(new ValueTile(row.label, row.value, iconOf(row.kind, snapshot.system.isLaptop), row.note, accent, true));
     }
+    parts << tiles;
     parts << makeWrapRow({makeRouteButton(l.systemCheckDrivers(), Icon::systemUpdate, QStringLiteral("/details/updates")),
                           makeRouteButton(l.systemWin11Readiness(), Icon::upgrade, QStringLiteral("/details/win11"))});
     parts << new SystemToolsCard(container.read(systemQueryServiceHolder), snapshot.system.firmwareType);

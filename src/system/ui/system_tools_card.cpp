@@ -44,7 +44,7 @@ SystemToolsCard::SystemToolsCard(SystemQueryService& service, QString firmwareTy
 {
     setObjectName(QStringLiteral("systemToolsCard"));
     auto* frame = new QFrame(this);
-    setSurface(frame, Surface::card);
+    setSurface(frame, Surface::outlined);
     auto* outer = new QVBoxLayout(this);
     outer->setContentsMargins(0, 0, 0, 0);
     outer->addWidget(frame);

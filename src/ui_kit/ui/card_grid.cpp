@@ -37,20 +37,23 @@ QSize CardGridLayout::minimumSize() const
 
 int CardGridLayout::arrange(const QRect& rect, bool apply) const
 {
-    const int columns = columnsFor(rect.width());
-    if (columns == 0) {
+    const std::vector<int> rows = cardGridRows(count(), columnsFor(rect.width()));
+    if (rows.empty()) {
         return 0;
     }
+    const int columns = *std::max_element(rows.begin(), rows.end());
     const int cellWidth = std::max(0, (rect.width() - m_spacing * (columns - 1)) / columns);
     const bool rtl = parentWidget() != nullptr && parentWidget()->layoutDirection() == Qt::RightToLeft;
+    const auto heightOf = [cellWidth](QLayoutItem* item) {
+        return item->hasHeightForWidth() ? item->heightForWidth(cellWidth) : item->sizeHint().height();
+    };
     int y = rect.y();
-    for (int first = 0; first < count(); first += columns) {
-        const int last = std::min(first + columns, count());
+    int first = 0;
+    for (const int length : rows) {
+        const int last = first + length;
         int rowHeight = 0;
         for (int i = first; i < last; ++i) {
-            QLayoutItem* item = items()[i];
-            const int h = item->hasHeightForWidth() ? item->heightForWidth(cellWidth) : item->sizeHint().height();
-            rowHeight = std::max(rowHeight, h);
+            rowHeight = std::max(rowHeight, heightOf(items()[i]));
         }
         if (apply) {
             for (int i = first; i < last; ++i) {
@@ -59,18 +62,20 @@ int CardGridLayout::arrange(const QRect& rect, bool apply) const
                 if (rtl) {
                     x = rect.right() + 1 - (column + 1) * cellWidth - column * m_spacing;
                 }
-                items()[i]->setGeometry(QRect(x, y, cellWidth, rowHeight));
+                items()[i]->setGeometry(QRect(x, y, cellWidth, m_stretchRows ? rowHeight : heightOf(items()[i])));
             }
         }
         y += rowHeight;
         if (last < count()) {
             y += m_spacing;
         }
+        first = last;
     }
     return y - rect.y();
 }
 
-CardGrid::CardGrid(const QList<QWidget*>& children, QWidget* parent) : QWidget(parent), m_layout(new CardGridLayout(200, 12, this))
+CardGrid::CardGrid(const QList<QWidget*>& children, QWidget* parent, int minTileWidth)
+    : QWidget(parent), m_layout(new CardGridLayout(minTileWidth, 12, this))
 {
     for (QWidget* child : children) {
         addTile(child);

@@ -10,6 +10,8 @@
 #include <QApplication>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 #include <QToolButton>
 
@@ -75,6 +77,37 @@ TEST(HelpSheet, TheButtonOpensItsTopicOverTheScreen)
     EXPECT_TRUE(button->openSheet()->isModal());
     EXPECT_EQ(button->openSheet()->windowTitle(), QStringLiteral("Disk space analysis"));
     button->openSheet()->accept();
+}
+
+TEST(HelpSheet, AsTallAsItsTextUpToTheWindow)
+{
+    for (const int windowHeight : {2000, 520, 380}) {
+        SCOPED_TRACE(windowHeight);
+        QWidget screen;
+        screen.setProperty(kWindowLocaleProperty, QStringLiteral("en"));
+        screen.resize(1000, windowHeight);
+        HelpDialog sheet(HelpTopic::quickScan, &screen);
+        sheet.show();
+        QApplication::processEvents();
+        EXPECT_LE(sheet.height(), windowHeight - 48);
+        const auto* body = sheet.findChild<QScrollArea*>(QStringLiteral("helpSheetBody"));
+        ASSERT_NE(body, nullptr);
+        if (windowHeight == 2000) {
+            EXPECT_EQ(body->verticalScrollBar()->maximum(), 0) << "all of the text shows, with no scrolling";
+            EXPECT_LT(sheet.height(), windowHeight - 48) << "and no empty space below it";
+            continue;
+        }
+        // A heading that shows has at least one line of its text showing below it.
+        const int shown = body->viewport()->height();
+        for (const HelpSection* section : sheet.sections()) {
+            const QWidget* heading = section->heading();
+            const int top = heading->mapTo(body->viewport(), QPoint(0, 0)).y();
+            if (top < shown) {
+                EXPECT_GE(shown, top + heading->height() + heading->fontMetrics().lineSpacing())
+                    << heading->property("text").toString().toStdString();
+            }
+        }
+    }
 }
 
 // A scan holder as the device pages watch it: loading, the held snapshot or

@@ -3,11 +3,15 @@
 #include "ui_kit/ui/icons.h"
 #include "ui_kit/ui/screen_text.h"
 
+#include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QScreen>
 #include <QLabel>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace brenvik {
 
@@ -17,7 +21,8 @@ HelpSection::HelpSection(const QString& heading, const QString& body, QWidget* p
     auto* column = new QVBoxLayout(this);
     column->setContentsMargins(0, 0, 0, 14);
     column->setSpacing(0);
-    column->addWidget(makeLabel(heading, TextStyle::primary, this));
+    m_heading = makeLabel(heading, TextStyle::primary, this);
+    column->addWidget(m_heading);
     column->addSpacing(4);
     if (m_lines.size() == 1) {
         column->addWidget(makeLabel(m_lines.first(), TextStyle::body, this));
@@ -88,7 +93,44 @@ HelpDialog::HelpDialog(HelpTopic topic, QWidget* parent) : QDialog(parent)
     connect(gotIt, &QPushButton::clicked, this, &QDialog::accept);
     column->addWidget(gotIt, 0, Qt::AlignTrailing);
 
-    resize(560 + 24 * 2 + 8, 600);
+    // As tall as the text, but never taller than the window below it.
+    constexpr int kWidth = 560 + 24 * 2 + 8;
+    constexpr int kWindowMargin = 48;
+    const QWidget* below = parent != nullptr ? parent->window() : nullptr;
+    const QScreen* screen = below != nullptr ? below->screen() : QGuiApplication::primaryScreen();
+    const int limit = (below != nullptr ? below->height() : screen->availableGeometry().height()) - kWindowMargin;
+    // Measured in the style sheet's fonts.
+    ensurePolished();
+    const int textHeight = content->heightForWidth(560);
+    const QMargins margins = column->contentsMargins();
+    const int chrome = margins.top() + margins.bottom() + header->totalHeightForWidth(kWidth - margins.left() - margins.right())
+        + 2 * column->spacing() + gotIt->sizeHint().height();
+    const int shown = shownTextHeight(content, std::max(0, limit - chrome));
+    resize(kWidth, chrome + shown);
+    scroll->setVerticalScrollBarPolicy(shown < textHeight ? Qt::ScrollBarAsNeeded : Qt::ScrollBarAlwaysOff);
+}
+
+int HelpDialog::shownTextHeight(QWidget* content, int available) const
+{
+    const int textHeight = content->heightForWidth(560);
+    if (textHeight <= available) {
+        return textHeight;
+    }
+    // Lay the text out at its width to find where each heading stands.
+    content->resize(560, textHeight);
+    content->layout()->activate();
+    int shown = available;
+    for (const HelpSection* section : sections()) {
+        section->layout()->activate();
+        const QWidget* heading = section->heading();
+        const int top = heading->mapTo(content, QPoint(0, 0)).y();
+        // The heading and at least one line of its text.
+        const int needed = top + heading->height() + 4 + heading->fontMetrics().lineSpacing() * 2;
+        if (top > 0 && top < shown && needed > shown) {
+            shown = top;
+        }
+    }
+    return shown;
 }
 
 QList<HelpSection*> HelpDialog::sections() const

@@ -6,14 +6,30 @@
 
 namespace brenvik {
 
+namespace {
+
+// The scrolled widget. Its height is the column's height at the width it gets
+// (the parts' heights for that width); the parts' minimum heights, measured
+// at their narrowest, would make it taller and leave a blank tail to scroll.
+class ColumnHost : public QWidget {
+public:
+    QSize minimumSizeHint() const override
+    {
+        return layout() != nullptr && layout()->hasHeightForWidth() ? QSize(0, 0) : QWidget::minimumSizeHint();
+    }
+};
+
+} // namespace
+
 PageColumn::PageColumn(QWidget* parent, int maxWidth, int margin) : QScrollArea(parent)
 {
     setFrameShape(QFrame::NoFrame);
     setWidgetResizable(true);
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    auto* viewport = new QWidget;
+    auto* viewport = new ColumnHost;
     viewport->setObjectName(QStringLiteral("pageColumn"));
     auto* centring = new QHBoxLayout(viewport);
+    centring->setSizeConstraint(QLayout::SetNoConstraint);
     centring->setContentsMargins(0, 0, 0, 0);
     m_content = new QWidget(viewport);
     m_content->setMaximumWidth(maxWidth);

@@ -7,6 +7,7 @@
 #include "ui_kit/ui/labelled_progress_bar.h"
 #include "ui_kit/ui/language_segments.h"
 #include "ui_kit/ui/message_banner.h"
+#include "ui_kit/ui/page_column.h"
 #include "ui_kit/ui/screen_text.h"
 #include "ui_kit/ui/status_chip.h"
 #include "ui_kit/ui/text_order_test_support.h"
@@ -15,6 +16,7 @@
 #include <QApplication>
 #include <QImage>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTest>
 #include <QVBoxLayout>
 #include <QTextLayout>
@@ -134,6 +136,84 @@ TEST(CardGridWidget, LaysTilesOutInEqualCellsWithTheLastRowKeepingTheWidth)
     CardGrid empty;
     EXPECT_EQ(empty.sizeHint(), QSize(0, 0));
     EXPECT_EQ(empty.heightForWidth(800), 0);
+}
+
+TEST(CardGridWidget, TilesOfARowStandLevelAtTheTop)
+{
+    // One tile carries a note; its neighbour's label and value stay level with its own.
+    QWidget screen;
+    auto* column = new QVBoxLayout(&screen);
+    auto* noted = new ValueTile(QStringLiteral("Channel"), QStringLiteral("Single channel"), Icon::info,
+        QStringLiteral("Single channel loses ~20% of graphics performance"), std::nullopt, true);
+    auto* plain = new ValueTile(QStringLiteral("Modules"), QStringLiteral("1"), Icon::info, {}, std::nullopt, true);
+    column->addWidget(new CardGrid({noted, plain}));
+    column->addStretch();
+    screen.resize(600, 600);
+    screen.show();
+    QApplication::processEvents();
+    ASSERT_EQ(plain->height(), noted->height()) << "the row's tiles share its height";
+    const auto yOf = [](const ValueTile& tile, const QString& text) {
+        for (const ScreenLabel* label : tile.findChildren<ScreenLabel*>()) {
+            if (label->screenText() == text) {
+                return label->mapTo(&tile, QPoint(0, 0)).y();
+            }
+        }
+        return -1;
+    };
+    EXPECT_EQ(yOf(*plain, QStringLiteral("Modules")), yOf(*noted, QStringLiteral("Channel")));
+    EXPECT_EQ(yOf(*plain, QStringLiteral("1")), yOf(*noted, QStringLiteral("Single channel")));
+}
+
+TEST(CardGridWidget, UnstretchedRowsKeepEachTilesHeight)
+{
+    QWidget grid;
+    auto* layout = new CardGridLayout(200, 12, &grid);
+    layout->setStretchRows(false);
+    auto* tall = new QWidget;
+    tall->setFixedHeight(300);
+    auto* low = new QWidget;
+    low->setFixedHeight(100);
+    layout->addWidget(tall);
+    layout->addWidget(low);
+    grid.resize(500, layout->heightForWidth(500));
+    grid.show();
+    QApplication::processEvents();
+    EXPECT_EQ(layout->heightForWidth(500), 300);
+    EXPECT_EQ(low->height(), 100);
+    EXPECT_EQ(low->y(), tall->y());
+}
+
+TEST(PageColumnWidget, ScrollsOnlyWhatDoesNotFit)
+{
+    // Tiles whose values wrap at narrow widths: their heights at the column's
+    // width, not at their narrowest, decide how far the column scrolls.
+    const QString longValue = QStringLiteral("a value long enough to wrap onto several lines in a narrow tile");
+    for (const int tiles : {2, 24}) {
+        SCOPED_TRACE(tiles);
+        PageColumn page;
+        auto* grid = new CardGrid;
+        for (int i = 0; i < tiles; ++i) {
+            grid->addTile(new ValueTile(QStringLiteral("Label %1").arg(i), longValue, Icon::info, {}, std::nullopt, true));
+        }
+        page.column()->addWidget(grid);
+        page.column()->addWidget(makeLabel(longValue + QStringLiteral(" ") + longValue, TextStyle::body));
+        page.resize(900, 600);
+        page.show();
+        // A scroll bar that appears narrows the viewport, and the column is laid out once more.
+        const auto settled = [&page] {
+            const int content = page.widget()->heightForWidth(page.viewport()->width());
+            return page.verticalScrollBar()->maximum() == std::max(0, content - page.viewport()->height());
+        };
+        EXPECT_TRUE(QTest::qWaitFor(settled)) << "the scroll range follows the column's height at its width";
+        const int content = page.widget()->heightForWidth(page.viewport()->width());
+        if (tiles == 2) {
+            EXPECT_LT(content, 600);
+            EXPECT_EQ(page.verticalScrollBar()->maximum(), 0) << "nothing to scroll";
+        } else {
+            EXPECT_GT(content, 600);
+            EXPECT_EQ(page.widget()->height(), content) << "no blank tail below the last part";
+        }
+    }
 }
 
 TEST(LabelledProgressBarWidget, PercentAndCaption)

@@ -168,12 +168,26 @@ LineLimitedLabel::LineLimitedLabel(const QString& text, int maxLines, QWidget* p
     , m_maxLines(maxLines)
 {
     setWordWrap(true);
+    showText(keepUnitsTogether(text));
 }
 
 void LineLimitedLabel::resizeEvent(QResizeEvent* event)
 {
     ScreenLabel::resizeEvent(event);
-    showText(elidedToLines(screenText(), font(), contentsRect().width(), m_maxLines));
+    showFitted();
+}
+
+void LineLimitedLabel::changeEvent(QEvent* event)
+{
+    ScreenLabel::changeEvent(event);
+    if (event->type() == QEvent::LayoutDirectionChange) {
+        showFitted();
+    }
+}
+
+void LineLimitedLabel::showFitted()
+{
+    showText(elidedToLines(keepUnitsTogether(screenText()), font(), contentsRect().width(), m_maxLines));
 }
 
 ScreenLabel* makeLabel(const QString& text, TextStyle style, QWidget* parent)

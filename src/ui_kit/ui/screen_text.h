@@ -79,7 +79,8 @@ private:
 QString elidedToLines(const QString& text, const QFont& font, int width, int lines);
 
 // A word-wrapping label that shows at most `maxLines` lines of its text at
-// whatever width it gets.
+// whatever width it gets, never breaking a figure from its unit
+// (keepUnitsTogether).
 class LineLimitedLabel : public ScreenLabel {
     Q_OBJECT
 public:
@@ -87,8 +88,11 @@ public:
 
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
 private:
+    void showFitted();
+
     int m_maxLines;
 };
 

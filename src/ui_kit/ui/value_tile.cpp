@@ -49,6 +49,9 @@ ValueTile::ValueTile(const QString& label, const QString& value, Icon icon, cons
         column->addSpacing(2);
         column->addWidget(makeLabel(m_note, TextStyle::small, this));
     }
+    // A tile stretched to its row's height keeps label and value at the top,
+    // level with its neighbours'.
+    column->addStretch(1);
     row->addLayout(column, 1);
 
     // The height follows the width: a value that wraps to more lines at a

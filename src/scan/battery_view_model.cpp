@@ -20,8 +20,9 @@ IconTile healthTile(const AppLocalizations& l, std::optional<double> healthPerce
     return {DetailIcon::health, l.tileBatteryHealth(), formatPercent(*healthPercent, 1), {}, batteryVerdictColor(verdict)};
 }
 
-IconTile cyclesTile(const AppLocalizations& l, std::optional<std::int64_t> cycleCount)
+IconTile cyclesTile(const AppLocalizations& l, std::optional<std::int64_t> reported, std::optional<double> healthPercent)
 {
+    const std::optional<std::int64_t> cycleCount = shownCycleCount(reported, healthPercent);
     if (!cycleCount) {
         return {DetailIcon::cycles, l.tileCycleCount(), l.unavailableValue(), l.cyclesNotReported(), {}};
     }
@@ -45,7 +46,7 @@ BatteryPackCard packCard(const AppLocalizations& l, const BatteryPack& pack, std
     card.title = pack.name.isEmpty() ? l.packNamePrefix() + QString::number(number) : pack.name;
     card.verdictLabel = batteryVerdictLabel(l, verdict);
     card.verdictColor = batteryVerdictColor(verdict);
-    card.tiles = {healthTile(l, pack.healthPercent, verdict), cyclesTile(l, pack.cycleCount)};
+    card.tiles = {healthTile(l, pack.healthPercent, verdict), cyclesTile(l, pack.cycleCount, pack.healthPercent)};
     if (pack.fullChargeCapacityMwh) {
         card.tiles.push_back(fullChargeTile(l, *pack.fullChargeCapacityMwh));
     }
@@ -74,6 +75,27 @@ QColor batteryVerdictColor(BatteryVerdict verdict)
         break;
     }
     return health::unknown;
+}
+
+QString batteryChemistryLabel(const QString& reported)
+{
+    // The codes of the battery report and of WMI, in any case.
+    static const std::pair<const char*, const char*> names[] = {
+        {"LION", "Li-ion"}, {"LI-I", "Li-ion"}, {"LIION", "Li-ion"}, {"LIP", "Li-polymer"}, {"LIPO", "Li-polymer"},
+        {"PBAC", "Lead-acid"}, {"NIMH", "NiMH"}, {"NICD", "NiCd"}, {"NIZN", "NiZn"},
+    };
+    const QString code = reported.trimmed().toUpper();
+    for (const auto& [raw, name] : names) {
+        if (code == QLatin1String(raw)) {
+            return QString::fromLatin1(name);
+        }
+    }
+    return reported;
+}
+
+std::optional<std::int64_t> shownCycleCount(std::optional<std::int64_t> reported, std::optional<double> healthPercent)
+{
+    return reported == 0 && !healthPercent ? std::nullopt : reported;
 }
 
 QString batteryHealthNote(const AppLocalizations& l, std::optional<double> healthPercent)
@@ -109,7 +131,7 @@ std::optional<BatteryDetails> batteryDetails(const AppLocalizations& l, const Ba
     details.figures = {
         health,
         {DetailIcon::charge, l.rowCurrentCharge(), battery.chargePercent ? formatPercent(*battery.chargePercent) : QStringLiteral("-"), powerSourceNote(l, battery.acOnline), {}},
-        cyclesTile(l, battery.cycleCount),
+        cyclesTile(l, battery.cycleCount, battery.healthPercent),
         {DetailIcon::timeRemaining, l.tileTimeRemaining(), battery.runtimeMinutes ? formatDurationShort(*battery.runtimeMinutes * 60, l) : QStringLiteral("-"), {}, {}},
     };
 
@@ -133,7 +155,7 @@ std::optional<BatteryDetails> batteryDetails(const AppLocalizations& l, const Ba
         details.chips.push_back({l.cellsPrefix() + battery.manufacturer, false});
     }
     if (!battery.chemistry.isEmpty()) {
-        details.chips.push_back({battery.chemistry, false});
+        details.chips.push_back({batteryChemistryLabel(battery.chemistry), false});
     }
     if (!battery.serial.isEmpty()) {
         details.chips.push_back({battery.serial, true});

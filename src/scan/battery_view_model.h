@@ -15,6 +15,14 @@ class AppLocalizations;
 
 QColor batteryVerdictColor(BatteryVerdict verdict);
 
+// The chemistry as technicians name it ("LIon" and "LION" read "Li-ion");
+// a code not known here as reported.
+QString batteryChemistryLabel(const QString& reported);
+
+// The cycle count a page shows: a 0 from a battery whose health could not be
+// measured is no reading either.
+std::optional<std::int64_t> shownCycleCount(std::optional<std::int64_t> reported, std::optional<double> healthPercent);
+
 // What a health figure means for the customer; the exact value decides.
 QString batteryHealthNote(const AppLocalizations& l, std::optional<double> healthPercent);
 

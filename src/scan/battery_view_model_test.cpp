@@ -70,7 +70,7 @@ TEST(BatteryDetails, FiguresOfALaptopOnBattery)
     EXPECT_EQ(details->capacities[2].value, u"12.35 V"_s);
     EXPECT_EQ(details->capacities[3].value, u"8450 mW"_s);
 
-    const std::vector<BatteryChip> chips {{u"5B10W13930"_s, false}, {u"Cells: SMP"_s, false}, {u"LiP"_s, false}, {u"1234"_s, true}};
+    const std::vector<BatteryChip> chips {{u"5B10W13930"_s, false}, {u"Cells: SMP"_s, false}, {u"Li-polymer"_s, false}, {u"1234"_s, true}};
     EXPECT_EQ(details->chips, chips);
     EXPECT_TRUE(details->packCountMessage.isEmpty());
     EXPECT_TRUE(details->packs.empty());
@@ -131,6 +131,17 @@ TEST(BatteryDetails, HealthNotesAndVerdictColours)
     }
 }
 
+TEST(BatteryDetails, ChemistryCodesReadAsNames)
+{
+    const std::pair<QString, QString> cases[] = {
+        {u"LIon"_s, u"Li-ion"_s}, {u"LION"_s, u"Li-ion"_s}, {u"LiP"_s, u"Li-polymer"_s}, {u"PbAc"_s, u"Lead-acid"_s},
+        {u"NiMH"_s, u"NiMH"_s}, {u"Li-polymer"_s, u"Li-polymer"_s}, {u"XYZ"_s, u"XYZ"_s},
+    };
+    for (const auto& [reported, shown] : cases) {
+        EXPECT_EQ(batteryChemistryLabel(reported), shown) << reported.toStdString();
+    }
+}
+
 TEST(BatteryDetails, OneCardPerPackWhenThereAreSeveral)
 {
     BatteryInfo b = laptopBattery();
@@ -168,6 +179,15 @@ TEST(BatteryDetails, OneCardPerPackWhenThereAreSeveral)
     EXPECT_TRUE(rear.tiles[0].note.isEmpty());
     EXPECT_TRUE(rear.serial.isEmpty());
     EXPECT_EQ(batteryDetails(ar, b)->packs[1].title, u"البطارية 2"_s);
+
+    // A pack that could not be measured reports 0 cycles: no reading either.
+    b.packs[1].healthPercent.reset();
+    b.packs[1].cycleCount = 0;
+    const BatteryPackCard unmeasured = batteryDetails(en, b)->packs[1];
+    EXPECT_EQ(unmeasured.tiles[0].value, u"Unavailable"_s);
+    EXPECT_EQ(unmeasured.tiles[1].value, u"Unavailable"_s);
+    b.packs[0].cycleCount = 0;
+    EXPECT_EQ(batteryDetails(en, b)->packs[0].tiles[1].value, u"0"_s) << "a measured pack's 0 is a reading";
 }
 
 } // namespace

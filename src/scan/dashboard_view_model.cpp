@@ -3,6 +3,7 @@
 #include "base/app_localizations.h"
 #include "base/app_theme.h"
 #include "base/formatters.h"
+#include "scan/battery_view_model.h"
 #include "scan/device_labels.h"
 #include "scan/disk_verdict.h"
 #include "scan/unit_formatters.h"
@@ -95,7 +96,11 @@ QColor cardHealthColor(CardHealth health)
 
 QString deviceName(const SystemInfo& system)
 {
-    return joinNonEmpty({system.manufacturer.trimmed(), system.model.trimmed()}, QStringLiteral(" "));
+    const QString maker = system.manufacturer.trimmed();
+    const QString model = system.model.trimmed();
+    const bool modelNamesMaker = !maker.isEmpty() && model.startsWith(maker, Qt::CaseInsensitive)
+        && (model.size() == maker.size() || !model[maker.size()].isLetterOrNumber());
+    return modelNamesMaker ? model : joinNonEmpty({maker, model}, QStringLiteral(" "));
 }
 
 QString dashboardHeader(const AppLocalizations& l, const DeviceSnapshot& snapshot)
@@ -115,11 +120,11 @@ SummaryCard systemCard(const AppLocalizations& l, const SystemInfo& system)
     const QString name = deviceName(system);
     SummaryCard card;
     card.title = l.cardSystemTitle();
-    card.icon = DetailIcon::device;
+    card.icon = system.isLaptop ? DetailIcon::device : DetailIcon::desktop;
     card.health = activated ? CardHealth::ok : CardHealth::warning;
     card.status = activated ? l.cardSystemActivated() : l.cardSystemLicensePrefix() + windowsLicenseLabel(system.windowsLicenseState, l);
     card.rows = {
-        {DetailIcon::device, l.rowIdentity(), name.isEmpty() ? l.unknownValue() : name, {}, {}},
+        {card.icon, l.rowIdentity(), name.isEmpty() ? l.unknownValue() : name, {}, {}},
         {DetailIcon::windows, l.rowOperatingSystem(), system.osCaption + l.rowOsBuildJoin() + system.osBuild, {}, {}},
         {DetailIcon::timer, l.rowLastBootTime(), bootSpeedLabel(system.bootTimeMs, l), {}, {}},
     };
@@ -307,9 +312,10 @@ SummaryCard batteryCard(const AppLocalizations& l, const BatteryInfo& battery)
         card.icon = DetailIcon::batteryCharging;
     }
     const std::int64_t count = battery.batteryCount();
+    const std::optional<std::int64_t> cycles = shownCycleCount(battery.cycleCount, battery.healthPercent);
     card.rows = {
         {DetailIcon::charge, l.rowCurrentCharge(), battery.chargePercent ? formatPercent(*battery.chargePercent) : QStringLiteral("-"), powerSourceNote(l, battery.acOnline), {}},
-        {DetailIcon::cycles, l.rowCycles(), battery.cycleCount ? QString::number(*battery.cycleCount) : l.unavailableValue(), {}, {}},
+        {DetailIcon::cycles, l.rowCycles(), cycles ? QString::number(*cycles) : l.unavailableValue(), {}, {}},
         {DetailIcon::verdict, l.rowVerdict(), batteryVerdictLabel(l, verdict), count >= 2 ? l.batteryCountMessage(count) : QString(), cardHealthColor(card.health)},
     };
     return card;

@@ -44,7 +44,8 @@ SummaryCard batteryCard(const AppLocalizations& l, const BatteryInfo& battery);
 SummaryCard displayCard(const AppLocalizations& l, const DisplayInfo& display);
 
 // Manufacturer and model joined by a blank, leaving out empty parts; empty
-// when both are.
+// when both are. A model that already begins with its maker's name stands
+// alone: "HP EliteBook 840 G5", not "HP HP EliteBook 840 G5".
 QString deviceName(const SystemInfo& system);
 
 // "HP EliteBook 840 — completed in 1234 ms": the scan's duration in whole,

@@ -32,6 +32,28 @@ TEST(DashboardHeader, TruncatesTheDurationAndNamesAnUnnamedDevice)
     EXPECT_EQ(deviceName(snapshot.system), u"20XW"_s);
 }
 
+TEST(DashboardHeader, AModelThatNamesItsMakerIsNotPrefixedAgain)
+{
+    const struct {
+        QString manufacturer;
+        QString model;
+        QString name;
+    } cases[] = {
+        {u"HP"_s, u"HP EliteBook 840 G5"_s, u"HP EliteBook 840 G5"_s},
+        {u"Hewlett-Packard"_s, u"HP EliteBook 840 G5"_s, u"Hewlett-Packard HP EliteBook 840 G5"_s},
+        {u"LENOVO"_s, u"Lenovo Legion 5"_s, u"Lenovo Legion 5"_s},
+        {u"HP"_s, u"HPE ProLiant"_s, u"HP HPE ProLiant"_s}, // "HPE" is another word
+        {u"Dell Inc."_s, u"OptiPlex 7070"_s, u"Dell Inc. OptiPlex 7070"_s},
+        {u"ASUS"_s, u"ASUS"_s, u"ASUS"_s},
+    };
+    for (const auto& c : cases) {
+        SystemInfo system;
+        system.manufacturer = c.manufacturer;
+        system.model = c.model;
+        EXPECT_EQ(deviceName(system), c.name) << c.manufacturer.toStdString() << " / " << c.model.toStdString();
+    }
+}
+
 TEST(DashboardGrid, TwoCardsPerRowOnlyAbove900Pixels)
 {
     EXPECT_EQ(dashboardColumns(0), 1);
@@ -89,6 +111,17 @@ TEST(SystemCard, ActivationDecidesHealthAndStatus)
     system.model.clear();
     EXPECT_EQ(systemCard(en, system).rows[0].value, u"Unknown"_s);
     EXPECT_EQ(systemCard(ar, system).status, u"الترخيص: غير معروف"_s);
+}
+
+TEST(SystemCard, ADesktopIsNotDrawnAsALaptop)
+{
+    SystemInfo system;
+    system.isLaptop = true;
+    EXPECT_EQ(systemCard(en, system).icon, DetailIcon::device);
+    system.isLaptop = false;
+    const SummaryCard card = systemCard(en, system);
+    EXPECT_EQ(card.icon, DetailIcon::desktop);
+    EXPECT_EQ(card.rows[0].kind, DetailIcon::desktop) << "the identity row too";
 }
 
 TEST(ProcessorCard, OnlyAKnownMismatchIsSuspicious)
@@ -368,6 +401,11 @@ TEST(BatteryCard, RowsChargingIconAndSeveralPacks)
     EXPECT_EQ(batteryCard(ar, b).rows[2].note, u"بطاريتان في الجهاز"_s);
     b.acOnline.reset();
     EXPECT_EQ(batteryCard(en, b).rows[0].note, u"Unknown"_s);
+
+    // No health and 0 cycles: the battery could not be measured at all.
+    b.healthPercent.reset();
+    b.cycleCount = 0;
+    EXPECT_EQ(batteryCard(en, b).rows[1].value, u"Unavailable"_s);
 
     card = batteryCard(en, BatteryInfo {});
     EXPECT_EQ(card.health, CardHealth::neutral);

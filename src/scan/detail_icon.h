@@ -8,6 +8,7 @@ namespace brenvik {
 // the screens pick the glyph.
 enum class DetailIcon {
     device,
+    desktop,
     windows,
     timer,
     processor,

@@ -2,6 +2,7 @@
 
 #include "base/app_localizations.h"
 #include "base/formatters.h"
+#include "data/device_fingerprint.h"
 
 namespace brenvik {
 
@@ -28,7 +29,7 @@ std::vector<IconTile> adapterTiles(const AppLocalizations& l, const GpuAdapter& 
     return tiles;
 }
 
-std::vector<IconTile> panelTiles(const AppLocalizations& l, const MonitorPanel& panel)
+std::vector<IconTile> panelTiles(const AppLocalizations& l, const MonitorPanel& panel, bool laptop)
 {
     QString name = l.unnamedPanel();
     if (!panel.friendlyName.isEmpty()) {
@@ -38,23 +39,27 @@ std::vector<IconTile> panelTiles(const AppLocalizations& l, const MonitorPanel& 
     }
     std::vector<IconTile> tiles {{DetailIcon::panel, l.tileDisplayPanel(), name, {}, {}}};
     if (panel.diagonalInches) {
-        tiles.push_back({DetailIcon::diagonal, l.tileDiagonal(), formatFixed(*panel.diagonalInches, 1) + l.unitInches(), panel.serial.isEmpty() ? QString() : l.serialPrefix() + panel.serial, {}});
+        // A serial of zeros is the panel's firmware leaving the field unset.
+        const QString serial = isPlaceholderIdentity(panel.serial) ? QString() : l.serialPrefix() + panel.serial;
+        tiles.push_back({DetailIcon::diagonal, l.tileDiagonal(), formatFixed(*panel.diagonalInches, 1) + l.unitInches(), serial, {}});
     }
     const QString date = panel.weekOfManufacture >= 1 && panel.yearOfManufacture >= 1
         ? l.weekPrefix() + QString::number(panel.weekOfManufacture) + QStringLiteral(" / ") + QString::number(panel.yearOfManufacture)
         : l.unknownValue();
-    tiles.push_back({DetailIcon::calendar, l.tileManufactureDate(), date, l.manufactureDateNote(), {}});
+    // A desktop's panels are monitors of their own: their date says nothing
+    // about a replaced panel.
+    tiles.push_back({DetailIcon::calendar, l.tileManufactureDate(), date, laptop ? l.manufactureDateNote() : QString(), {}});
     return tiles;
 }
 
-DisplayDetails displayDetails(const AppLocalizations& l, const DisplayInfo& display)
+DisplayDetails displayDetails(const AppLocalizations& l, const DisplayInfo& display, bool laptop)
 {
     DisplayDetails details;
     for (const GpuAdapter& adapter : display.adapters) {
         details.adapters.push_back(adapterTiles(l, adapter));
     }
     for (const MonitorPanel& panel : display.panels) {
-        details.panels.push_back(panelTiles(l, panel));
+        details.panels.push_back(panelTiles(l, panel, laptop));
     }
     if (display.panels.empty()) {
         details.noPanelsText = l.noInternalPanels();

@@ -26,7 +26,8 @@ struct DisplayDetails {
 inline constexpr std::int64_t kWmiAdapterRamDoubtful = 3'758'096'384;
 
 std::vector<IconTile> adapterTiles(const AppLocalizations& l, const GpuAdapter& adapter);
-std::vector<IconTile> panelTiles(const AppLocalizations& l, const MonitorPanel& panel);
-DisplayDetails displayDetails(const AppLocalizations& l, const DisplayInfo& display);
+// `laptop`: the panels are the machine's own, so their date can betray a replaced one.
+std::vector<IconTile> panelTiles(const AppLocalizations& l, const MonitorPanel& panel, bool laptop = true);
+DisplayDetails displayDetails(const AppLocalizations& l, const DisplayInfo& display, bool laptop = true);
 
 } // namespace brenvik

@@ -110,6 +110,24 @@ TEST(DisplayDetails, PanelNamesDiagonalSerialAndDate)
     EXPECT_EQ(tiles[1].value, u"Unknown"_s);
 }
 
+TEST(DisplayDetails, APlaceholderSerialAndADesktopsMonitorCarryNoNote)
+{
+    MonitorPanel panel;
+    panel.friendlyName = u"DELL P2419H"_s;
+    panel.serial = u"0"_s;
+    panel.diagonalInches = 23.8;
+    panel.yearOfManufacture = 2020;
+    panel.weekOfManufacture = 5;
+    std::vector<IconTile> tiles = panelTiles(en, panel);
+    EXPECT_TRUE(tiles[1].note.isEmpty()) << "\"S/N: 0\" says nothing";
+    EXPECT_FALSE(tiles[2].note.isEmpty());
+    tiles = panelTiles(en, panel, false);
+    EXPECT_TRUE(tiles[2].note.isEmpty()) << "a desktop's monitor is no replaced laptop panel";
+    DisplayInfo display;
+    display.panels = {panel};
+    EXPECT_TRUE(displayDetails(en, display, false).panels[0][2].note.isEmpty());
+}
+
 TEST(DisplayDetails, GroupsInSnapshotOrderAndTheNoPanelLine)
 {
     DisplayInfo display;

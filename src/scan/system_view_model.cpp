@@ -3,6 +3,7 @@
 #include "base/formatters.h"
 #include "scan/device_labels.h"
 
+#include <QRegularExpression>
 #include <QStringList>
 
 namespace brenvik {
@@ -20,6 +21,14 @@ QString secureBootText(std::optional<bool> secureBoot, const AppLocalizations& l
         return l.unknownValue();
     }
     return *secureBoot ? l.secureBootEnabled() : l.secureBootDisabled();
+}
+
+// Firmware pads its fields: "N34ET59W (1.59 )" reads "N34ET59W (1.59)".
+QString tidyBrackets(QString text)
+{
+    static const QRegularExpression insideOpening(QStringLiteral(R"(\(\s+)"));
+    static const QRegularExpression insideClosing(QStringLiteral(R"(\s+\))"));
+    return text.replace(insideOpening, QStringLiteral("(")).replace(insideClosing, QStringLiteral(")")).trimmed();
 }
 
 } // namespace
@@ -51,7 +60,7 @@ SystemDetails systemDetails(const SystemInfo& system, const AppLocalizations& l)
         Row {SystemRowKind::familyFormFactor, l.systemFamilyFormFactor(),
              joinNonEmpty({system.systemFamily, system.isLaptop ? l.systemLaptop() : l.systemDesktop()}, QStringLiteral(" — ")), {}, std::nullopt},
         Row {SystemRowKind::motherboard, l.systemMotherboard(), orUnknown(motherboard, l), {}, std::nullopt},
-        Row {SystemRowKind::bios, QStringLiteral("BIOS"), orUnknown(system.biosVersion, l), biosNote, std::nullopt},
+        Row {SystemRowKind::bios, QStringLiteral("BIOS"), orUnknown(tidyBrackets(system.biosVersion), l), biosNote, std::nullopt},
         Row {SystemRowKind::operatingSystem, l.rowOperatingSystem(), system.osCaption,
              l.systemVersionLead() + system.osVersion + l.rowOsBuildJoin() + system.osBuild + QStringLiteral(" — ")
                  + leftToRightIn(system.osArchitecture, l),

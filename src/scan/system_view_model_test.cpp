@@ -92,6 +92,12 @@ TEST(SystemViewModel, MissingAndPartialValues)
 
     s.boardManufacturer.clear();
     EXPECT_EQ(systemDetails(s, kEnglish).rows[3].value, QStringLiteral("Unknown"));
+
+    // Firmware pads its version inside the brackets.
+    s.biosVersion = QStringLiteral("N34ET59W (1.59 )");
+    EXPECT_EQ(systemDetails(s, kEnglish).rows[4].value, QStringLiteral("N34ET59W (1.59)"));
+    s.biosVersion = QStringLiteral("Q78 Ver. 01.17.00");
+    EXPECT_EQ(systemDetails(s, kEnglish).rows[4].value, QStringLiteral("Q78 Ver. 01.17.00"));
 }
 
 TEST(SystemViewModel, InstallDateForms)

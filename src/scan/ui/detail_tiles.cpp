@@ -9,9 +9,11 @@ Icon iconFor(DetailIcon icon)
 {
     switch (icon) {
     case DetailIcon::device:
-        return Icon::computer;
-    case DetailIcon::windows:
+        return Icon::laptop;
+    case DetailIcon::desktop:
         return Icon::desktopWindows;
+    case DetailIcon::windows:
+        return Icon::window;
     case DetailIcon::timer:
         return Icon::timer;
     case DetailIcon::processor:

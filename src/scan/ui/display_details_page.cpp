@@ -30,7 +30,7 @@ DisplayDetailsPage::DisplayDetailsPage(AppContainer& container, QWidget* parent)
 QList<QWidget*> DisplayDetailsPage::buildBody(QWidget* context, const DeviceSnapshot& snapshot)
 {
     const AppLocalizations& l = localizationOf(context);
-    const DisplayDetails details = displayDetails(l, snapshot.display);
+    const DisplayDetails details = displayDetails(l, snapshot.display, snapshot.system.isLaptop);
     QList<QWidget*> parts;
     // Each adapter's and each panel's tiles side by side.
     for (const auto& group : details.adapters) {

@@ -28,7 +28,7 @@ Icon iconOf(SystemRowKind kind, bool laptop)
     case SystemRowKind::bios:
         return Icon::settingsApplications;
     case SystemRowKind::operatingSystem:
-        return Icon::computer;
+        return Icon::window;
     case SystemRowKind::installDate:
         return Icon::event;
     case SystemRowKind::uptime:

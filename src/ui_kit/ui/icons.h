@@ -35,7 +35,6 @@ enum class Icon : char16_t {
     chevronRight = 0xE5CC,
     cleaningServices = 0xF0FF,
     close = 0xE5CD,
-    computer = 0xE30A,
     construction = 0xEA3C,
     darkMode = 0xE51C,
     dataUsage = 0xE1AF,
@@ -108,6 +107,7 @@ enum class Icon : char16_t {
     vpnKey = 0xE0DA,
     warning = 0xE002,
     wifi = 0xE63E,
+    window = 0xF088,
 };
 
 // A colour of the current theme, looked up when drawn so it follows a theme switch.

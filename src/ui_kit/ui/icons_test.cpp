@@ -38,7 +38,6 @@ TEST(IconFont, EveryGlyphTheScreensUseExistsInTheShippedFont)
         Icon::chevronRight,
         Icon::cleaningServices,
         Icon::close,
-        Icon::computer,
         Icon::construction,
         Icon::darkMode,
         Icon::dataUsage,
@@ -111,6 +110,7 @@ TEST(IconFont, EveryGlyphTheScreensUseExistsInTheShippedFont)
         Icon::vpnKey,
         Icon::warning,
         Icon::wifi,
+        Icon::window,
     };
     for (const Icon icon : icons) {
         EXPECT_TRUE(font.supportsCharacter(QChar(static_cast<char16_t>(icon))))

@@ -54,7 +54,7 @@ const QList<RailDestination>& railDestinations()
         {Icon::factCheck, Icon::factCheck, &AppLocalizations::railTests, QStringLiteral("/tests"), true},
         {Icon::bugReport, Icon::bugReport, &AppLocalizations::railBlueScreen, QStringLiteral("/details/bsod"), false},
         {Icon::wifi, Icon::wifi, &AppLocalizations::railNetwork, QStringLiteral("/details/network"), false},
-        {Icon::medicalServices, Icon::medicalServices, &AppLocalizations::railRescueKit, QStringLiteral("/details/rescue-kit"), false},
+        {Icon::support, Icon::support, &AppLocalizations::railRescueKit, QStringLiteral("/details/rescue-kit"), false},
         {Icon::usb, Icon::usb, &AppLocalizations::railUsbRepair, QStringLiteral("/details/usb-repair"), false},
         {Icon::cleaningServices, Icon::cleaningServices, &AppLocalizations::railCleaner, QStringLiteral("/cleaner"), true},
         {Icon::history, Icon::history, &AppLocalizations::railHistory, QStringLiteral("/history"), true},

@@ -186,6 +186,13 @@ QString AppLocalizations::fileCountMessage(std::int64_t count) const
                     .many = u"%1 ملفاً"_s, .other = u"%1 ملف"_s});
 }
 
+QString AppLocalizations::slotCountMessage(std::int64_t count) const
+{
+    return counted(*this, count, {.other = u"of %1 slots"_s},
+                   {.one = u"من أصل منفذ واحد"_s, .two = u"من أصل منفذين"_s, .few = u"من أصل %1 منافذ"_s,
+                    .many = u"من أصل %1 منفذاً"_s, .other = u"من أصل %1 منفذ"_s});
+}
+
 QString AppLocalizations::incompleteNumbersMessage(std::int64_t count) const
 {
     return counted(*this, count,

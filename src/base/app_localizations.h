@@ -52,6 +52,7 @@ public:
     QString runCountMessage(std::int64_t count) const;
     QString fileCountMessage(std::int64_t count) const;
     QString incompleteNumbersMessage(std::int64_t count) const;
+    QString slotCountMessage(std::int64_t count) const;
 
     // Joins a list of names the way the language writes lists (", " or "، ").
     QString joinNames(const QStringList& names) const;

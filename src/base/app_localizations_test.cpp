@@ -114,6 +114,11 @@ std::vector<CountedCase> countedCases()
           {'F', u"الأرقام ناقصة: %1 عناصر رفض ويندوز قراءتها"_s}, {'M', u"الأرقام ناقصة: %1 عنصراً رفض ويندوز قراءتها"_s},
           {'X', u"الأرقام ناقصة: %1 عنصر رفض ويندوز قراءتها"_s}},
          kArabicNoZero},
+        {"slotCountMessage", [](const AppLocalizations& l, std::int64_t n) { return l.slotCountMessage(n); },
+         {{'X', u"of %1 slots"_s}}, kEnglishOtherOnly,
+         {{'O', u"من أصل منفذ واحد"_s}, {'T', u"من أصل منفذين"_s}, {'F', u"من أصل %1 منافذ"_s}, {'M', u"من أصل %1 منفذاً"_s},
+          {'X', u"من أصل %1 منفذ"_s}},
+         kArabicNoZero},
     };
 }
 
@@ -122,7 +127,7 @@ TEST(CountedMessages, EveryMessageInBothLanguagesOverTheCountTable)
     const auto& english = lookupAppLocalizations(QLocale(u"en"_s));
     const auto& arabic = lookupAppLocalizations(QLocale(u"ar"_s));
     const auto cases = countedCases();
-    ASSERT_EQ(cases.size(), 16u);
+    ASSERT_EQ(cases.size(), 17u);
     for (const auto& c : cases) {
         for (std::size_t i = 0; i < std::size(kCounts); ++i) {
             const std::int64_t n = kCounts[i];

@@ -5,6 +5,7 @@
 #include "base/formatters.h"
 #include "scan/battery_view_model.h"
 #include "scan/device_labels.h"
+#include "scan/disk_labels.h"
 #include "scan/disk_verdict.h"
 #include "scan/unit_formatters.h"
 
@@ -250,7 +251,7 @@ SummaryCard storageCard(const AppLocalizations& l, const StorageInfo& storage)
         const auto health = diskHealthPercent(disk);
         const QString note = leftToRightIn(formatByteSize(disk.sizeBytes), l)
             + (health ? l.diskHealthJoin() + QString::number(*health) + QLatin1Char('%') : l.diskHealthUnavailable());
-        card.rows.push_back({DetailIcon::disk, diskKindLabel(l, disk.mediaKind), disk.friendlyName.isEmpty() ? l.mediaDisk() : disk.friendlyName, note, diskHealthColor(health)});
+        card.rows.push_back({diskIcon(disk), diskKindLabel(l, disk.mediaKind), disk.friendlyName.isEmpty() ? l.mediaDisk() : disk.friendlyName, note, diskHealthColor(health)});
     }
     const auto systemDrive = std::find_if(storage.volumes.begin(), storage.volumes.end(),
         [](const LogicalVolume& volume) { return volume.driveLetter == QLatin1String("C"); });

@@ -18,6 +18,8 @@ enum class DetailIcon {
     memoryType,
     upgrade,
     disk,
+    hardDisk,
+    externalDrive,
     drive,
     battery,
     batteryCharging,

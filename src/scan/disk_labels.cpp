@@ -19,6 +19,14 @@ QString mediaKindLabel(MediaKind kind, const AppLocalizations& catalogue)
     return catalogue.mediaKindUnspecified();
 }
 
+DetailIcon diskIcon(const PhysicalDisk& disk)
+{
+    if (isExternalBus(disk.busTypeCode)) {
+        return DetailIcon::externalDrive;
+    }
+    return disk.mediaKind == MediaKind::hdd ? DetailIcon::hardDisk : DetailIcon::disk;
+}
+
 QString diskVerdictLabel(DiskVerdict verdict, const AppLocalizations& catalogue)
 {
     switch (verdict) {

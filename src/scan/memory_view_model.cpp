@@ -40,7 +40,7 @@ MemoryDetails memoryDetails(const MemoryInfo& memory, const AppLocalizations& l)
                              total < 1 ? QStringLiteral("-") : formatByteSize(total), {}, std::nullopt});
     details.tiles.push_back({MemoryTileKind::modules, l.memoryModulesLabel(), QString::number(memory.modules.size()),
                              memory.slotCount >= 1
-                                 ? l.memoryOfSlotsLead() + QString::number(memory.slotCount) + l.memoryOfSlotsTail()
+                                 ? l.slotCountMessage(memory.slotCount)
                                  : QString(),
                              std::nullopt});
     if (memory.dualChannel()) {

@@ -95,7 +95,7 @@ TEST(MemoryViewModel, TilesOfTwoMatchingModules)
     EXPECT_EQ(details.modules.size(), 2u);
 
     const MemoryDetails arabic = memoryDetails(memory, kArabic);
-    EXPECT_EQ(arabic.tiles[1].note, QStringLiteral("من أصل 2 منافذ"));
+    EXPECT_EQ(arabic.tiles[1].note, QStringLiteral("من أصل منفذين")) << "the dual, not \"2 منافذ\"";
     // The English words in brackets never break apart, so the brackets stay on one line.
     EXPECT_EQ(arabic.tiles[2].value, QStringLiteral("قناة مزدوجة (Dual") + QChar(0x00A0) + QStringLiteral("channel)"));
 }

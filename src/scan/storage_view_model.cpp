@@ -249,7 +249,7 @@ QString healthUnavailableText(HealthUnavailableReason reason, const AppLocalizat
 DiskCard diskCard(const PhysicalDisk& disk, bool elevated, const AppLocalizations& l)
 {
     DiskCard card;
-    card.solidState = isSolidState(disk.mediaKind);
+    card.icon = diskIcon(disk);
     card.title = (disk.friendlyName.isEmpty() ? l.storageDiskLead() + disk.deviceId : disk.friendlyName) + QStringLiteral(" — ")
         + formatByteSize(disk.sizeBytes);
     const DiskVerdict verdict = diskVerdict(disk);

@@ -57,7 +57,7 @@ struct SmartLine {
 };
 
 struct DiskCard {
-    bool solidState = false;
+    DetailIcon icon = DetailIcon::disk;
     QString title;
     QString verdictLabel;
     QColor verdictColor;

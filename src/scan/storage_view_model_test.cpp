@@ -1,5 +1,7 @@
 #include "scan/storage_view_model.h"
 
+#include "scan/disk_labels.h"
+
 #include <gtest/gtest.h>
 
 namespace brenvik {
@@ -98,13 +100,26 @@ TEST(StorageViewModel, WhyADiskHasNoHealthFigure)
     }
 }
 
+TEST(StorageViewModel, DiskIconsShowTheKindOfDrive)
+{
+    PhysicalDisk hdd = usbStick();
+    hdd.busTypeCode = 11;
+    hdd.mediaKind = MediaKind::hdd;
+    PhysicalDisk usbHdd = usbStick();
+    usbHdd.mediaKind = MediaKind::hdd;
+    EXPECT_EQ(diskIcon(nvmeDisk()), DetailIcon::disk);
+    EXPECT_EQ(diskIcon(hdd), DetailIcon::hardDisk);
+    EXPECT_EQ(diskIcon(usbStick()), DetailIcon::externalDrive);
+    EXPECT_EQ(diskIcon(usbHdd), DetailIcon::externalDrive) << "it comes and goes with the customer";
+}
+
 TEST(StorageViewModel, ControllerDriverBlockingTheNvmeLog)
 {
     PhysicalDisk disk = nvmeDisk();
     disk.nvmeLogBlocked = true;
     const DiskCard card = diskCard(disk, true, kEnglish);
     EXPECT_EQ(card.title, QStringLiteral("Samsung SSD 970 EVO Plus 500GB — 500.0 GB"));
-    EXPECT_TRUE(card.solidState);
+    EXPECT_EQ(card.icon, DetailIcon::disk);
     EXPECT_EQ(card.verdictLabel, QStringLiteral("Not judged — no measurement"));
     EXPECT_EQ(card.verdictColor, kSlate);
     const Tile& health = card.tiles.front();
@@ -323,7 +338,7 @@ TEST(StorageViewModel, SpindleHoursAndFirmware)
     hdd.powerOnHours = 20001;
     hdd.firmwareVersion = QStringLiteral("2BA30001");
     const DiskCard card = diskCard(hdd, true, kEnglish);
-    EXPECT_FALSE(card.solidState);
+    EXPECT_EQ(card.icon, DetailIcon::hardDisk);
     EXPECT_EQ(tileOf(card, StorageTileKind::spindleSpeed)->value, QStringLiteral("5400 RPM"));
     EXPECT_EQ(tileOf(card, StorageTileKind::powerOnHours)->value, QStringLiteral("20001 h (~833 days)"));
     EXPECT_EQ(tileOf(card, StorageTileKind::powerOnHours)->note, QStringLiteral("Old disk"));

@@ -8,9 +8,10 @@ constexpr QRgb kAmber = 0xFFF59E0B;
 constexpr QRgb kSlate = 0xFF64748B;
 constexpr QRgb kBlue = 0xFF2563EB;
 
+// A sentence of its own below the card's first one, so it ends as one too.
 QString readingFailedLine(SiliconTempStatus status, const AppLocalizations& l)
 {
-    return l.sensorDriverReadingFailedPrefix() + siliconStatusReason(status, l);
+    return l.sensorDriverReadingFailedPrefix() + siliconStatusReason(status, l) + QLatin1Char('.');
 }
 
 } // namespace

@@ -65,16 +65,16 @@ TEST(SensorDriverCardView, EveryStateShowsItsCard)
         { "ours, not running", stateOf(ours, SiliconTempStatus::driverMissing), true,
             warning(kByBrenvik
                     + QStringLiteral("\nThe driver is installed but reading failed: the driver is not running — a restart "
-                                     "may be needed"),
+                                     "may be needed."),
                 remove, false, true) },
         { "theirs, reading", stateOf(theirs), true, std::nullopt },
         { "theirs, access denied, not elevated", stateOf(theirs, SiliconTempStatus::accessDenied, false), true,
             card(SensorCardKind::notReading, 0xFF64748B, {},
-                QStringLiteral("The driver is installed but reading failed: Brenvik must run as administrator"),
+                QStringLiteral("The driver is installed but reading failed: Brenvik must run as administrator."),
                 SensorCardAction::restartAsAdmin) },
         { "theirs, module rejected, elevated", stateOf(theirs, SiliconTempStatus::moduleRejected), false,
             card(SensorCardKind::notReading, 0xFF64748B, {},
-                QStringLiteral("The driver is installed but reading failed: the driver rejected the reading module"),
+                QStringLiteral("The driver is installed but reading failed: the driver rejected the reading module."),
                 SensorCardAction::none) },
         { "absent, temperature found", stateOf(absent), false, std::nullopt },
         { "absent, setup program missing", stateOf(absent, SiliconTempStatus::driverMissing, true, CpuTempDriverBusy::none, false),
@@ -102,7 +102,7 @@ TEST(SensorDriverCardView, ArabicTexts)
     const std::optional<SensorDriverCardView> grey
         = sensorDriverCardView(stateOf(PawnIoStatus { true, false }, SiliconTempStatus::accessDenied, false), true, ar);
     ASSERT_TRUE(grey);
-    EXPECT_EQ(grey->body, QStringLiteral("المُشغّل مثبت لكن القراءة لم تنجح: يتطلب تشغيل Brenvik كمسؤول"));
+    EXPECT_EQ(grey->body, QStringLiteral("المُشغّل مثبت لكن القراءة لم تنجح: يتطلب تشغيل Brenvik كمسؤول."));
     const std::optional<SensorDriverCardView> offer = sensorDriverCardView(
         stateOf(PawnIoStatus { false, false }, SiliconTempStatus::ok, true, CpuTempDriverBusy::installing), true, ar);
     ASSERT_TRUE(offer);

@@ -25,7 +25,7 @@ Icon iconOf(CpuRowKind kind)
     case CpuRowKind::physicalCores:
         return Icon::memory;
     case CpuRowKind::logicalThreads:
-        return Icon::category;
+        return Icon::accountTree;
     case CpuRowKind::baseClock:
         return Icon::speed;
     case CpuRowKind::currentClock:

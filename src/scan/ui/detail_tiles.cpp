@@ -29,8 +29,12 @@ Icon iconFor(DetailIcon icon)
         return Icon::upgrade;
     case DetailIcon::disk:
         return Icon::storage;
+    case DetailIcon::hardDisk:
+        return Icon::album;
+    case DetailIcon::externalDrive:
+        return Icon::usb;
     case DetailIcon::drive:
-        return Icon::sdStorage;
+        return Icon::pieChart;
     case DetailIcon::battery:
     case DetailIcon::capacity:
         return Icon::batteryFull;
@@ -52,7 +56,7 @@ Icon iconFor(DetailIcon icon)
     case DetailIcon::panel:
         return Icon::tv;
     case DetailIcon::graphicsCard:
-        return Icon::videogameAsset;
+        return Icon::viewInAr;
     case DetailIcon::resolution:
         return Icon::aspectRatio;
     case DetailIcon::diagonal:

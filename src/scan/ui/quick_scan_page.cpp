@@ -133,7 +133,7 @@ QuickScanPage::QuickScanPage(AppContainer& container, QWidget* parent)
     column->setSpacing(0);
 
     m_appBar = new AppBar(&AppLocalizations::dashboardTitle, this);
-    m_parts = makeIconButton(Icon::findReplace, &AppLocalizations::dashboardPartsTooltip, m_appBar);
+    m_parts = makeIconButton(Icon::changeCircle, &AppLocalizations::dashboardPartsTooltip, m_appBar);
     connect(m_parts, &QToolButton::clicked, this, [this] { routerOf(this).push(QStringLiteral("/details/parts")); });
     m_appBar->addAction(m_parts);
     m_print = makeIconButton(Icon::print, &AppLocalizations::dashboardPrintTooltip, m_appBar);

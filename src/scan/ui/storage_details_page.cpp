@@ -3,6 +3,7 @@
 #include "base/app_theme.h"
 #include "scan/storage_view_model.h"
 #include "scan/ui/detail_parts.h"
+#include "scan/ui/detail_tiles.h"
 #include "system/elevation.h"
 #include "ui_kit/ui/card_grid.h"
 #include "ui_kit/ui/screen_text.h"
@@ -126,7 +127,7 @@ QWidget* diskCardWidget(const DiskCard& disk, const AppLocalizations& l)
     auto* card = new DetailCard;
     card->setObjectName(QStringLiteral("diskCard"));
     card->column()->addWidget(
-        makeCardHeader(disk.solidState ? Icon::sdStorage : Icon::album, disk.title, disk.verdictLabel, disk.verdictColor));
+        makeCardHeader(iconFor(disk.icon), disk.title, disk.verdictLabel, disk.verdictColor));
     auto* grid = new CardGrid;
     for (const auto& tile : disk.tiles) {
         grid->addTile(new ValueTile(tile.label, tile.value, iconOf(tile.kind), tile.note, tile.accent, true));

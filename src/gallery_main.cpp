@@ -133,11 +133,13 @@ public:
     void saveWindow(const QString& name) override
     {
         save(m_root->grab(), name + m_tail);
+        // At the window's width, which a scene may have changed.
+        const QSize size = m_root->size();
         if (const int below = hiddenHeightOf(m_root->currentPage()); below > 0) {
-            m_root->resize(1280, 820 + below);
+            m_root->resize(size.width(), size.height() + below);
             settleEvents();
             save(m_root->grab(), name + m_tail + QStringLiteral("-whole"));
-            m_root->resize(1280, 820);
+            m_root->resize(size);
             settleEvents();
         }
     }

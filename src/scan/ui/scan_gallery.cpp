@@ -1,10 +1,208 @@
 #include "base/app_router.h"
+#include "scan/quick_scan_notifier.h"
+#include "system/probe_errors.h"
 #include "ui_kit/ui/gallery_scene.h"
+
+#include <QWidget>
+
+#include <algorithm>
+#include <functional>
 
 namespace brenvik {
 
+namespace {
+
+using ScanState = AsyncValue<std::optional<DeviceSnapshot>>;
+
+// Holds `state` in place of the scan's while `render` runs, then the scan's again.
+void whileHolding(GalleryFrame& frame, ScanState state, const std::function<void()>& render)
+{
+    QuickScanNotifier& scan = frame.container().read(quickScanHolder);
+    const ScanState held = scan.state();
+    scan.setState(std::move(state));
+    frame.settle();
+    render();
+    scan.setState(held);
+    frame.settle();
+}
+
+// The scanned snapshot with `change` made to it, held while `render` runs.
+void withChangedSnapshot(GalleryFrame& frame, const std::function<void(DeviceSnapshot&)>& change,
+                         const std::function<void()>& render)
+{
+    const auto* held = frame.container().read(quickScanHolder).state().valueOrNull();
+    if (held == nullptr || !held->has_value()) {
+        return;
+    }
+    DeviceSnapshot changed = **held;
+    change(changed);
+    whileHolding(frame, ScanState::data(changed), render);
+}
+
+// The dashboard and then one device page, as the window shows them.
+void saveDashboardAndPage(GalleryFrame& frame, const QString& name, const QString& page)
+{
+    frame.saveWindow(name + QStringLiteral("-dashboard"));
+    frame.router().push(QStringLiteral("/details/") + page);
+    frame.settle();
+    frame.saveWindow(name);
+}
+
+void addStateScenes(GalleryRegistry& registry)
+{
+    registry.add(QStringLiteral("dashboard-loading"), [](GalleryFrame& frame) {
+        whileHolding(frame, ScanState::loading(), [&frame] { frame.saveWindow(QStringLiteral("dashboard-loading")); });
+    });
+    registry.add(QStringLiteral("dashboard-scan-failed"), [](GalleryFrame& frame) {
+        const auto failure = std::make_exception_ptr(ProbeTimeoutException("full_snapshot.ps1 gave no answer within 90 s"));
+        whileHolding(frame, ScanState::error(failure), [&frame] { frame.saveWindow(QStringLiteral("dashboard-scan-failed")); });
+    });
+    registry.add(QStringLiteral("details-loading"), [](GalleryFrame& frame) {
+        frame.router().push(QStringLiteral("/details/memory"));
+        whileHolding(frame, ScanState::loading(), [&frame] { frame.saveWindow(QStringLiteral("details-loading")); });
+    });
+    registry.add(QStringLiteral("details-no-scan-yet"), [](GalleryFrame& frame) {
+        frame.router().push(QStringLiteral("/details/memory"));
+        whileHolding(frame, ScanState::data(std::nullopt), [&frame] { frame.saveWindow(QStringLiteral("details-no-scan-yet")); });
+    });
+    registry.add(QStringLiteral("dashboard-one-column"), [](GalleryFrame& frame) {
+        frame.window().resize(900, frame.window().height());
+        frame.settle();
+        frame.saveWindow(QStringLiteral("dashboard-one-column"));
+    });
+}
+
+void addProcessorScenes(GalleryRegistry& registry)
+{
+    const struct {
+        const char* name;
+        std::function<void(CpuInfo&)> change;
+    } identities[] = {
+        {"cpu-identity-match", [](CpuInfo& cpu) {
+             cpu.cpuidBrand = cpu.name;
+             cpu.identityMatches = true;
+         }},
+        {"cpu-identity-mismatch", [](CpuInfo& cpu) {
+             cpu.cpuidBrand = QStringLiteral("11th Gen Intel(R) Core(TM) i3-1115G4 @ 3.00GHz");
+             cpu.identityMatches = false;
+         }},
+        {"cpu-identity-virtual-machine", [](CpuInfo& cpu) {
+             cpu.cpuidBrand = cpu.name;
+             cpu.identityMatches = std::nullopt;
+             cpu.isVirtualMachine = true;
+         }},
+    };
+    for (const auto& identity : identities) {
+        const QString name = QLatin1String(identity.name);
+        registry.add(name, [name, change = identity.change](GalleryFrame& frame) {
+            withChangedSnapshot(frame, [&change](DeviceSnapshot& snapshot) {
+                change(snapshot.cpu);
+                if (snapshot.cpu.identityMatches == false) {
+                    snapshot.warnings.insert(snapshot.warnings.begin(),
+                        ScanWarning {ScanWarningKind::cpuIdentityMismatch, snapshot.cpu.name, snapshot.cpu.cpuidBrand});
+                }
+            }, [&frame, &name] { saveDashboardAndPage(frame, name, QStringLiteral("cpu")); });
+        });
+    }
+}
+
+// The default machine's disk as other drives would read.
+void addDiskScenes(GalleryRegistry& registry)
+{
+    const struct {
+        const char* name;
+        std::function<void(PhysicalDisk&)> change;
+    } disks[] = {
+        // A healthy laptop hard disk spinning at 5400 rpm.
+        {"disk-slow-hdd", [](PhysicalDisk& disk) {
+             disk.friendlyName = QStringLiteral("ST1000LM035-1RK172");
+             disk.mediaKind = MediaKind::hdd;
+             disk.busTypeName = QStringLiteral("SATA");
+             disk.busTypeCode = 11;
+             disk.spindleRpm = 5400;
+             disk.healthStatus = QStringLiteral("Healthy");
+             disk.nvmeHealth.reset();
+             disk.wearPercent.reset();
+             disk.temperatureC = 36;
+             disk.temperatureMaxC = 48;
+             disk.powerOnHours = 6140;
+             disk.readErrorsTotal = 0;
+             disk.writeErrorsTotal = 0;
+             disk.reliabilityNeedsAdmin = false;
+         }},
+        // A disk Windows itself reports as "Warning".
+        {"disk-windows-warning", [](PhysicalDisk& disk) { disk.healthStatus = QStringLiteral("Warning"); }},
+    };
+    for (const auto& variant : disks) {
+        const QString name = QLatin1String(variant.name);
+        registry.add(name, [name, change = variant.change](GalleryFrame& frame) {
+            withChangedSnapshot(frame, [&change](DeviceSnapshot& snapshot) {
+                if (!snapshot.storage.disks.empty()) {
+                    change(snapshot.storage.disks.front());
+                }
+            }, [&frame, &name] { saveDashboardAndPage(frame, name, QStringLiteral("storage")); });
+        });
+    }
+}
+
+void addMachineStateScenes(GalleryRegistry& registry)
+{
+    // Every module without part and serial number, every slot taken.
+    registry.add(QStringLiteral("memory-soldered"), [](GalleryFrame& frame) {
+        withChangedSnapshot(frame, [](DeviceSnapshot& snapshot) {
+            for (MemoryModule& module : snapshot.memory.modules) {
+                module.partNumber.clear();
+                module.serialNumber.clear();
+            }
+            snapshot.memory.slotCount = static_cast<std::int64_t>(snapshot.memory.modules.size());
+        }, [&frame] { saveDashboardAndPage(frame, QStringLiteral("memory-soldered"), QStringLiteral("memory")); });
+    });
+    // Run as administrator: the NVMe disk's reliability counters and health log are read.
+    registry.add(QStringLiteral("scan-as-administrator"), [](GalleryFrame& frame) {
+        const QByteArray elevated = qgetenv("BRENVIK_SIM_ELEVATED");
+        qputenv("BRENVIK_SIM_ELEVATED", "1");
+        withChangedSnapshot(frame, [](DeviceSnapshot& snapshot) {
+            std::erase_if(snapshot.warnings, [](const ScanWarning& w) { return w.kind == ScanWarningKind::reliabilityNeedsAdmin; });
+            for (PhysicalDisk& disk : snapshot.storage.disks) {
+                if (!disk.busTypeName.contains(QStringLiteral("NVMe"), Qt::CaseInsensitive)) {
+                    continue;
+                }
+                disk.reliabilityNeedsAdmin = false;
+                disk.wearPercent = 2;
+                disk.temperatureC = 38;
+                disk.temperatureMaxC = 61;
+                disk.powerOnHours = 1820;
+                disk.readErrorsTotal = 0;
+                disk.writeErrorsTotal = 0;
+                NvmeHealthLog log;
+                log.percentageUsed = 2;
+                log.temperatureC = 38;
+                log.availableSpare = 100;
+                log.spareThreshold = 10;
+                log.dataUnitsRead = 31'245'110;
+                log.dataUnitsWritten = 24'918'334;
+                log.powerCycles = 812;
+                log.powerOnHours = 1820;
+                log.unsafeShutdowns = 41;
+                log.mediaErrors = 0;
+                disk.nvmeHealth = log;
+            }
+        }, [&frame] { saveDashboardAndPage(frame, QStringLiteral("scan-as-administrator"), QStringLiteral("storage")); });
+        if (elevated.isNull()) {
+            qunsetenv("BRENVIK_SIM_ELEVATED");
+        } else {
+            qputenv("BRENVIK_SIM_ELEVATED", elevated);
+        }
+    });
+}
+
+} // namespace
+
 // The dashboard and the device pages of every machine profile, after a real
-// scan of it.
+// scan of it; then, on the default machine, the states and readings no
+// profile shows: loading, no scan yet and a failed scan, the processor
+// identity card in its three cases, soldered memory, a slow hard disk, a disk
+// Windows warns about, a run as administrator and the one-column dashboard.
 void registerScanGallery(GalleryRegistry& registry)
 {
     registry.addPerMachine(QStringLiteral("dashboard"), [](GalleryFrame& frame) { frame.saveWindow(QStringLiteral("dashboard")); });
@@ -16,6 +214,10 @@ void registerScanGallery(GalleryRegistry& registry)
             frame.saveWindow(name);
         });
     }
+    addStateScenes(registry);
+    addProcessorScenes(registry);
+    addDiskScenes(registry);
+    addMachineStateScenes(registry);
 }
 
 } // namespace brenvik

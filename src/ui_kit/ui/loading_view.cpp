@@ -17,7 +17,9 @@ LoadingView::LoadingView(const QString& message, QWidget* parent) : QWidget(pare
     column->addWidget(spinner, 0, Qt::AlignHCenter);
     m_label = makeLabel(message, TextStyle::body, this);
     m_label->setAlignment(Qt::AlignCenter);
-    column->addWidget(m_label, 0, Qt::AlignHCenter);
+    // The whole width, centred in it: a wrapping label placed at its own
+    // width would be measured narrow and cut.
+    column->addWidget(m_label);
     column->addStretch();
     setMessage(message);
 }

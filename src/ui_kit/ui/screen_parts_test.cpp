@@ -5,6 +5,7 @@
 #include "ui_kit/ui/card_grid.h"
 #include "ui_kit/ui/dialog_actions.h"
 #include "ui_kit/ui/labelled_progress_bar.h"
+#include "ui_kit/ui/loading_view.h"
 #include "ui_kit/ui/language_segments.h"
 #include "ui_kit/ui/message_banner.h"
 #include "ui_kit/ui/page_column.h"
@@ -214,6 +215,18 @@ TEST(PageColumnWidget, ScrollsOnlyWhatDoesNotFit)
             EXPECT_EQ(page.widget()->height(), content) << "no blank tail below the last part";
         }
     }
+}
+
+TEST(LoadingViewWidget, TheMessageShowsWhole)
+{
+    LoadingView view(QStringLiteral("Scanning the machine… (takes a few seconds)"));
+    view.resize(900, 600);
+    view.show();
+    QApplication::processEvents();
+    const auto* label = view.findChild<ScreenLabel*>();
+    ASSERT_NE(label, nullptr);
+    EXPECT_GE(label->width(), label->fontMetrics().horizontalAdvance(label->text())) << "one line, not squeezed";
+    EXPECT_GE(label->height(), label->heightForWidth(label->width()));
 }
 
 TEST(LabelledProgressBarWidget, PercentAndCaption)

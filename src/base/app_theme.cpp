@@ -50,6 +50,11 @@ ThemeMode& currentModeCell()
 
 } // namespace
 
+QColor AppTheme::warningText() const
+{
+    return isDark() ? health::warning : QColor(0xB4, 0x53, 0x09);
+}
+
 QColor AppTheme::divider() const
 {
     return withOpacity(secondaryText, 0.2);

@@ -56,6 +56,9 @@ struct AppTheme {
     bool isDark() const { return brightness == ThemeMode::dark; }
     // The secondary text colour at 20 % opacity.
     QColor divider() const;
+    // Amber for a warning the program words itself: the judged amber
+    // (health::warning) is too pale for text on the light theme's surfaces.
+    QColor warningText() const;
 
     bool operator==(const AppTheme&) const = default;
 };

@@ -145,7 +145,7 @@ QWidget* diskCardWidget(const DiskCard& disk, const AppLocalizations& l)
     }
     if (disk.showsAdminNote) {
         ScreenLabel* note = makeLabel(l.storageAdminNote(), TextStyle::small, card);
-        note->setStyleSheet(QStringLiteral("color: %1;").arg(health::warning.name()));
+        note->setStyleSheet(QStringLiteral("color: %1;").arg(currentAppTheme().warningText().name()));
         card->column()->addWidget(note);
     }
     return card;

@@ -129,8 +129,8 @@ QString leftToRightIn(const QString& text, const AppLocalizations& l)
 
 QString figurePair(const QString& first, const QString& second, const AppLocalizations& l)
 {
-    const QString arabicLetterMark = l.isArabic() ? QString(QChar(0x061C)) : QString();
-    return first + arabicLetterMark + QStringLiteral(" / ") + second;
+    const QString mark = l.isArabic() ? QString(QChar(0x200F)) : QString();
+    return mark + first + mark + QStringLiteral(" / ") + second;
 }
 
 QColor diskHealthColor(std::optional<std::int64_t> healthPercent)

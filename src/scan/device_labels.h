@@ -35,8 +35,9 @@ QString wrapLeftToRight(const QString& text);
 QString leftToRightIn(const QString& text, const AppLocalizations& l);
 // Two figures for the two parts of a label such as "Cores/threads": "4 / 8".
 // They follow the label's reading order: in Arabic the first stands on the
-// right, under the label's first word; an Arabic letter mark after it keeps
-// the pair from being laid out left to right as one run.
+// right, under the label's first word. Right-to-left marks before and after
+// the first figure keep the pair from being laid out left to right, as one
+// run or as a value that begins with a digit.
 QString figurePair(const QString& first, const QString& second, const AppLocalizations& l);
 
 // The colour of a disk health figure: slate without one, then green, lime,

@@ -34,9 +34,9 @@ TEST(DeviceLabels, ShortDurationsAtTheirUnitBoundaries)
 TEST(DeviceLabels, FigurePairKeepsTwoRunsInArabic)
 {
     EXPECT_EQ(figurePair(QStringLiteral("4"), QStringLiteral("8"), kEnglish), QStringLiteral("4 / 8"));
-    // The Arabic letter mark (U+061C) after the first figure; the screens draw
-    // the pair right to left (see the Arabic order table of the screen texts).
-    EXPECT_EQ(figurePair(QStringLiteral("4"), QStringLiteral("8"), kArabic), QString::fromUtf8("4\u061C / 8"));
+    // Right-to-left marks around the first figure; the screens draw the pair
+    // right to left (see the Arabic order table of the screen texts).
+    EXPECT_EQ(figurePair(QStringLiteral("4"), QStringLiteral("8"), kArabic), QString::fromUtf8("\u200F4\u200F / 8"));
 }
 
 TEST(DeviceLabels, BootSpeedJudgesExactSecondsButShowsThemRounded)

@@ -37,8 +37,8 @@ bool isLeftToRightOnlyText(const QString& text);
 // figures, blanks and the signs . , : % ° × / + - ( ) @ # _ ~ and ends on a
 // letter, a figure, "%", "°" or a closing bracket that has its opening one; a
 // "." after a letter belongs to it when more text follows ("Inc. —"), and a
-// lone drive letter keeps its colon. Anything else, such as an Arabic letter
-// mark, ends a run: "4" U+061C " / 8" stays two figures in Arabic order.
+// lone drive letter keeps its colon. Anything else, such as a right-to-left
+// mark, ends a run: "4" U+200F " / 8" stays two figures in Arabic order.
 QString fenceLeftToRightRuns(const QString& text);
 
 // `value` with no-break spaces where a line must not break: between a figure

@@ -106,7 +106,7 @@ TEST(ScreenPartRules, LeftToRightRunsAreFenced)
         {"قرص صلب (HDD)", "قرص صلب (|HDD|)"}, // a bracket around the run belongs to the sentence
         {"21430 ساعة (~892 يوم)", "|21430| ساعة (~|892| يوم)"},
         {"المعالج (Intel(R) Core(TM) i5) لا", "المعالج (|Intel(R) Core(TM) i5|) لا"},
-        {"4\u061C / 8", "|4|\u061C / |8|"}, // an Arabic letter mark ends a run
+        {"\u200F4\u200F / 8", "\u200F|4|\u200F / |8|"}, // a right-to-left mark ends a run
         {"الأقصى 57°م", "الأقصى |57°|م"},
         {"بلا أرقام", "بلا أرقام"},
         {"", ""},

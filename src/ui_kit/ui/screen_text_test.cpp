@@ -64,9 +64,12 @@ TEST_F(ArabicOrder, FigurePairFollowsItsLabel)
     // 8 threads; a tile lays the pair out in the screen's direction.
     QWidget screen;
     screen.setLayoutDirection(Qt::RightToLeft);
-    const QString pair = u"4\u061C / 8"_s;
+    const QString pair = u"\u200F4\u200F / 8"_s;
     auto* tile = new ValueTile(u"الأنوية/المسارات"_s, pair, Icon::info, {}, std::nullopt, false, &screen);
     EXPECT_FALSE(tile->valueIsLeftToRight());
+    // The marks draw nothing and borrow no taller font: the tile is as tall as its neighbour's.
+    auto* neighbour = new ValueTile(u"التردد الأساسي"_s, u"2.40 GHz"_s, Icon::info, {}, std::nullopt, false, &screen);
+    EXPECT_EQ(tile->sizeHint().height(), neighbour->sizeHint().height());
     for (const ScreenLabel* label : tile->findChildren<ScreenLabel*>()) {
         if (label->screenText() == pair) {
             expectOrder(label->text(), label->layoutDirection(), {{u"8"_s, u"/"_s}, {u"/"_s, u"4"_s}});

@@ -95,8 +95,8 @@ std::vector<double> gapsDrawnBy(QWidget& widget, const QRect& box, QPoint backgr
     return gapInks(inkOf(image, box.isNull() ? image.rect() : box, image.pixel(backgroundAt)));
 }
 
-// The review of the screens judged a lightest row of up to a quarter of full
-// ink as a gap a reader sees; Tajawal Bold left 30 to 100 %.
+// A lightest row of up to a quarter of full ink still reads as a gap; Tajawal
+// Bold leaves 30 to 100 % at the sizes the screens use.
 constexpr double kMostGapInk = 0.25;
 
 void expectDotsApart(const std::vector<double>& gaps, const std::string& what)

@@ -23,8 +23,8 @@ protected:
     static void SetUpTestSuite() { ASSERT_TRUE(loadAppFonts(QDir(testing::binDir()).filePath(QStringLiteral("assets/fonts")))); }
 };
 
-// The mixed texts the review of the screens found out of order, as the
-// Arabic screens now draw them. Figures with their units, percentages,
+// Mixed texts of the Arabic screens that a plain bidi layout puts out of
+// order, as a label draws them. Figures with their units, percentages,
 // temperatures and identifiers read left to right as one unit; the Arabic
 // words around them read right to left.
 TEST_F(ArabicOrder, MixedTextsAsALabelDrawsThem)

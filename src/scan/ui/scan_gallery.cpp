@@ -72,128 +72,146 @@ void addStateScenes(GalleryRegistry& registry)
     });
 }
 
-void addProcessorScenes(GalleryRegistry& registry)
+// A reading no machine profile gives, made from the default machine's scan.
+struct SnapshotVariant {
+    const char* name;
+    // The device page shown after the dashboard.
+    const char* page;
+    // Whether the program runs as administrator meanwhile.
+    bool elevated;
+    std::function<void(DeviceSnapshot&)> change;
+};
+
+void mismatchedProcessor(DeviceSnapshot& snapshot)
 {
-    const struct {
-        const char* name;
-        std::function<void(CpuInfo&)> change;
-    } identities[] = {
-        {"cpu-identity-match", [](CpuInfo& cpu) {
-             cpu.cpuidBrand = cpu.name;
-             cpu.identityMatches = true;
-         }},
-        {"cpu-identity-mismatch", [](CpuInfo& cpu) {
-             cpu.cpuidBrand = QStringLiteral("11th Gen Intel(R) Core(TM) i3-1115G4 @ 3.00GHz");
-             cpu.identityMatches = false;
-         }},
-        {"cpu-identity-virtual-machine", [](CpuInfo& cpu) {
-             cpu.cpuidBrand = cpu.name;
-             cpu.identityMatches = std::nullopt;
-             cpu.isVirtualMachine = true;
-         }},
-    };
-    for (const auto& identity : identities) {
-        const QString name = QLatin1String(identity.name);
-        registry.add(name, [name, change = identity.change](GalleryFrame& frame) {
-            withChangedSnapshot(frame, [&change](DeviceSnapshot& snapshot) {
-                change(snapshot.cpu);
-                if (snapshot.cpu.identityMatches == false) {
-                    snapshot.warnings.insert(snapshot.warnings.begin(),
-                        ScanWarning {ScanWarningKind::cpuIdentityMismatch, snapshot.cpu.name, snapshot.cpu.cpuidBrand});
-                }
-            }, [&frame, &name] { saveDashboardAndPage(frame, name, QStringLiteral("cpu")); });
-        });
-    }
+    CpuInfo& cpu = snapshot.cpu;
+    cpu.cpuidBrand = QStringLiteral("11th Gen Intel(R) Core(TM) i3-1115G4 @ 3.00GHz");
+    cpu.identityMatches = false;
+    snapshot.warnings.insert(snapshot.warnings.begin(), ScanWarning {ScanWarningKind::cpuIdentityMismatch, cpu.name, cpu.cpuidBrand});
 }
 
-// The default machine's disk as other drives would read.
-void addDiskScenes(GalleryRegistry& registry)
+// A healthy laptop hard disk spinning at 5400 rpm.
+void slowHardDisk(PhysicalDisk& disk)
 {
-    const struct {
-        const char* name;
-        std::function<void(PhysicalDisk&)> change;
-    } disks[] = {
-        // A healthy laptop hard disk spinning at 5400 rpm.
-        {"disk-slow-hdd", [](PhysicalDisk& disk) {
-             disk.friendlyName = QStringLiteral("ST1000LM035-1RK172");
-             disk.mediaKind = MediaKind::hdd;
-             disk.busTypeName = QStringLiteral("SATA");
-             disk.busTypeCode = 11;
-             disk.spindleRpm = 5400;
-             disk.healthStatus = QStringLiteral("Healthy");
-             disk.nvmeHealth.reset();
-             disk.wearPercent.reset();
-             disk.temperatureC = 36;
-             disk.temperatureMaxC = 48;
-             disk.powerOnHours = 6140;
-             disk.readErrorsTotal = 0;
-             disk.writeErrorsTotal = 0;
-             disk.reliabilityNeedsAdmin = false;
-         }},
-        // A disk Windows itself reports as "Warning".
-        {"disk-windows-warning", [](PhysicalDisk& disk) { disk.healthStatus = QStringLiteral("Warning"); }},
-    };
-    for (const auto& variant : disks) {
-        const QString name = QLatin1String(variant.name);
-        registry.add(name, [name, change = variant.change](GalleryFrame& frame) {
-            withChangedSnapshot(frame, [&change](DeviceSnapshot& snapshot) {
-                if (!snapshot.storage.disks.empty()) {
-                    change(snapshot.storage.disks.front());
-                }
-            }, [&frame, &name] { saveDashboardAndPage(frame, name, QStringLiteral("storage")); });
-        });
-    }
+    disk.friendlyName = QStringLiteral("ST1000LM035-1RK172");
+    disk.mediaKind = MediaKind::hdd;
+    disk.busTypeName = QStringLiteral("SATA");
+    disk.busTypeCode = 11;
+    disk.spindleRpm = 5400;
+    disk.healthStatus = QStringLiteral("Healthy");
+    disk.nvmeHealth.reset();
+    disk.wearPercent.reset();
+    disk.temperatureC = 36;
+    disk.temperatureMaxC = 48;
+    disk.powerOnHours = 6140;
+    disk.readErrorsTotal = 0;
+    disk.writeErrorsTotal = 0;
+    disk.reliabilityNeedsAdmin = false;
 }
 
-void addMachineStateScenes(GalleryRegistry& registry)
+// What a run as administrator reads of an NVMe disk: its reliability counters and health log.
+void readAsAdministrator(DeviceSnapshot& snapshot)
 {
-    // Every module without part and serial number, every slot taken.
-    registry.add(QStringLiteral("memory-soldered"), [](GalleryFrame& frame) {
-        withChangedSnapshot(frame, [](DeviceSnapshot& snapshot) {
-            for (MemoryModule& module : snapshot.memory.modules) {
-                module.partNumber.clear();
-                module.serialNumber.clear();
-            }
-            snapshot.memory.slotCount = static_cast<std::int64_t>(snapshot.memory.modules.size());
-        }, [&frame] { saveDashboardAndPage(frame, QStringLiteral("memory-soldered"), QStringLiteral("memory")); });
-    });
-    // Run as administrator: the NVMe disk's reliability counters and health log are read.
-    registry.add(QStringLiteral("scan-as-administrator"), [](GalleryFrame& frame) {
-        const QByteArray elevated = qgetenv("BRENVIK_SIM_ELEVATED");
-        qputenv("BRENVIK_SIM_ELEVATED", "1");
-        withChangedSnapshot(frame, [](DeviceSnapshot& snapshot) {
-            std::erase_if(snapshot.warnings, [](const ScanWarning& w) { return w.kind == ScanWarningKind::reliabilityNeedsAdmin; });
-            for (PhysicalDisk& disk : snapshot.storage.disks) {
-                if (!disk.busTypeName.contains(QStringLiteral("NVMe"), Qt::CaseInsensitive)) {
-                    continue;
-                }
-                disk.reliabilityNeedsAdmin = false;
-                disk.wearPercent = 2;
-                disk.temperatureC = 38;
-                disk.temperatureMaxC = 61;
-                disk.powerOnHours = 1820;
-                disk.readErrorsTotal = 0;
-                disk.writeErrorsTotal = 0;
-                NvmeHealthLog log;
-                log.percentageUsed = 2;
-                log.temperatureC = 38;
-                log.availableSpare = 100;
-                log.spareThreshold = 10;
-                log.dataUnitsRead = 31'245'110;
-                log.dataUnitsWritten = 24'918'334;
-                log.powerCycles = 812;
-                log.powerOnHours = 1820;
-                log.unsafeShutdowns = 41;
-                log.mediaErrors = 0;
-                disk.nvmeHealth = log;
-            }
-        }, [&frame] { saveDashboardAndPage(frame, QStringLiteral("scan-as-administrator"), QStringLiteral("storage")); });
-        if (elevated.isNull()) {
-            qunsetenv("BRENVIK_SIM_ELEVATED");
-        } else {
-            qputenv("BRENVIK_SIM_ELEVATED", elevated);
+    std::erase_if(snapshot.warnings, [](const ScanWarning& w) { return w.kind == ScanWarningKind::reliabilityNeedsAdmin; });
+    for (PhysicalDisk& disk : snapshot.storage.disks) {
+        if (!disk.busTypeName.contains(QStringLiteral("NVMe"), Qt::CaseInsensitive)) {
+            continue;
         }
-    });
+        disk.reliabilityNeedsAdmin = false;
+        disk.wearPercent = 2;
+        disk.temperatureC = 38;
+        disk.temperatureMaxC = 61;
+        disk.powerOnHours = 1820;
+        disk.readErrorsTotal = 0;
+        disk.writeErrorsTotal = 0;
+        NvmeHealthLog log;
+        log.percentageUsed = 2;
+        log.temperatureC = 38;
+        log.availableSpare = 100;
+        log.spareThreshold = 10;
+        log.dataUnitsRead = 31'245'110;
+        log.dataUnitsWritten = 24'918'334;
+        log.powerCycles = 812;
+        log.powerOnHours = 1820;
+        log.unsafeShutdowns = 41;
+        log.mediaErrors = 0;
+        disk.nvmeHealth = log;
+    }
+}
+
+void onFirstDisk(DeviceSnapshot& snapshot, void (*change)(PhysicalDisk&))
+{
+    if (!snapshot.storage.disks.empty()) {
+        change(snapshot.storage.disks.front());
+    }
+}
+
+std::vector<SnapshotVariant> snapshotVariants()
+{
+    return {
+        {"cpu-identity-match", "cpu", false, [](DeviceSnapshot& s) {
+             s.cpu.cpuidBrand = s.cpu.name;
+             s.cpu.identityMatches = true;
+         }},
+        {"cpu-identity-mismatch", "cpu", false, mismatchedProcessor},
+        {"cpu-identity-virtual-machine", "cpu", false, [](DeviceSnapshot& s) {
+             s.cpu.cpuidBrand = s.cpu.name;
+             s.cpu.identityMatches = std::nullopt;
+             s.cpu.isVirtualMachine = true;
+         }},
+        // Every module without part and serial number, every slot taken.
+        {"memory-soldered", "memory", false, [](DeviceSnapshot& s) {
+             for (MemoryModule& module : s.memory.modules) {
+                 module.partNumber.clear();
+                 module.serialNumber.clear();
+             }
+             s.memory.slotCount = static_cast<std::int64_t>(s.memory.modules.size());
+         }},
+        {"disk-slow-hdd", "storage", false, [](DeviceSnapshot& s) { onFirstDisk(s, slowHardDisk); }},
+        {"disk-windows-warning", "storage", false, [](DeviceSnapshot& s) {
+             onFirstDisk(s, [](PhysicalDisk& disk) { disk.healthStatus = QStringLiteral("Warning"); });
+         }},
+        {"scan-as-administrator", "storage", true, readAsAdministrator},
+    };
+}
+
+// The elevation the simulated host reports, for as long as it lives.
+class ElevatedWhile {
+public:
+    explicit ElevatedWhile(bool elevated) : m_saved(qgetenv(kVariable)), m_set(elevated)
+    {
+        if (m_set) {
+            qputenv(kVariable, "1");
+        }
+    }
+    ~ElevatedWhile()
+    {
+        if (!m_set) {
+            return;
+        }
+        if (m_saved.isNull()) {
+            qunsetenv(kVariable);
+        } else {
+            qputenv(kVariable, m_saved);
+        }
+    }
+
+private:
+    static constexpr const char* kVariable = "BRENVIK_SIM_ELEVATED";
+    QByteArray m_saved;
+    bool m_set;
+};
+
+void addVariantScenes(GalleryRegistry& registry)
+{
+    for (SnapshotVariant& variant : snapshotVariants()) {
+        const QString name = QLatin1String(variant.name);
+        const QString page = QLatin1String(variant.page);
+        registry.add(name, [name, page, elevated = variant.elevated, change = std::move(variant.change)](GalleryFrame& frame) {
+            const ElevatedWhile elevation(elevated);
+            withChangedSnapshot(frame, change, [&frame, &name, &page] { saveDashboardAndPage(frame, name, page); });
+        });
+    }
 }
 
 } // namespace
@@ -215,9 +233,7 @@ void registerScanGallery(GalleryRegistry& registry)
         });
     }
     addStateScenes(registry);
-    addProcessorScenes(registry);
-    addDiskScenes(registry);
-    addMachineStateScenes(registry);
+    addVariantScenes(registry);
 }
 
 } // namespace brenvik

@@ -74,6 +74,60 @@ TEST(ValueTileWidget, LongValuesStopAfterFourLines)
     EXPECT_LT(shown.size(), fiveLines.size() + 1);
 }
 
+// A tile's value wrapped at a width that would end its first line between a
+// figure and its unit breaks before the bracket instead, in either direction.
+TEST(LineLimitedLabelWidget, KeepsFiguresWithTheirUnitsWhenItWraps)
+{
+    const struct {
+        QString value;
+        Qt::LayoutDirection direction;
+        QString figure;
+        QString unit;
+    } cases[] = {
+        {QStringLiteral("26118 h (~1088 days)"), Qt::LeftToRight, QStringLiteral("1088"), QStringLiteral("days")},
+        {QStringLiteral("21430 ساعة (~892 يوم)"), Qt::RightToLeft, QStringLiteral("892"), QStringLiteral("يوم")},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.value.toStdString());
+        QWidget screen;
+        screen.setLayoutDirection(c.direction);
+        auto* label = new LineLimitedLabel(c.value, 4, &screen);
+        const QFontMetrics metrics(label->font());
+        // Room for everything up to the figure, not for the unit after it.
+        const int untilFigure = metrics.horizontalAdvance(c.value.left(c.value.indexOf(c.figure) + c.figure.size()));
+        const int width = untilFigure + metrics.horizontalAdvance(QLatin1Char(' ')) + 2;
+        ASSERT_LT(width, metrics.horizontalAdvance(c.value)) << "the value must wrap";
+        label->setContentsMargins(0, 0, 0, 0);
+        label->resize(width, 200);
+        screen.show();
+        QApplication::processEvents();
+
+        const QString shown = label->text();
+        QTextLayout layout(shown, label->font());
+        QTextOption option(Qt::AlignLeading);
+        option.setTextDirection(c.direction);
+        option.setWrapMode(QTextOption::WordWrap);
+        layout.setTextOption(option);
+        layout.beginLayout();
+        std::vector<qsizetype> breaks;
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+            line.setLineWidth(label->contentsRect().width());
+            if (line.textStart() > 0) {
+                breaks.push_back(line.textStart());
+            }
+        }
+        layout.endLayout();
+        ASSERT_FALSE(breaks.empty()) << "the value wraps";
+        const qsizetype figureAt = shown.indexOf(c.figure);
+        const qsizetype unitEnd = shown.indexOf(c.unit) + c.unit.size();
+        for (const qsizetype at : breaks) {
+            EXPECT_FALSE(at > figureAt && at < unitEnd) << "a line starts inside \"" << c.figure.toStdString() << " "
+                                                        << c.unit.toStdString() << "\"";
+        }
+        EXPECT_EQ(label->screenText(), c.value) << "the text as given is kept";
+    }
+}
+
 // A value that wraps to more lines at the width it is given than at the width
 // its hint was measured at must still show every line.
 TEST(ValueTileWidget, WrappedValueGetsTheHeightItNeeds)

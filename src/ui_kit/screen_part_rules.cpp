@@ -109,6 +109,17 @@ qsizetype balancedEnd(const QString& text, qsizetype start, qsizetype end)
     return cut;
 }
 
+// Whether the runs on either side of `gap` would be read as one: it holds
+// a sign such as a dash or a comma, and neither a letter nor a right-to-left
+// mark to set their order. Blanks and marks alone join runs on purpose
+// ("71" U+200E " ms").
+bool joinsRuns(QStringView gap)
+{
+    const auto has = [gap](auto test) { return std::any_of(gap.begin(), gap.end(), test); };
+    return has([](QChar c) { return !c.isSpace() && c.category() != QChar::Other_Format; })
+        && !has([](QChar c) { return c.isLetter() || c == QChar(0x200F); });
+}
+
 } // namespace
 
 QString fenceLeftToRightRuns(const QString& text)
@@ -129,7 +140,13 @@ QString fenceLeftToRightRuns(const QString& text)
         } else if (end < text.size() && text[end] == QLatin1Char(':') && end - start == 1 && isLatinLetter(last)) {
             ++end;
         }
-        fenced += QStringView(text).mid(copied, start - copied);
+        const QStringView gap = QStringView(text).mid(copied, start - copied);
+        if (copied > 0 && joinsRuns(gap)) {
+            // Two runs with only blanks and signs between them stand in the
+            // screen's order, like the words around them.
+            fenced += QChar(0x200F);
+        }
+        fenced += gap;
         fenced += mark;
         fenced += QStringView(text).mid(start, end - start);
         fenced += mark;

@@ -39,6 +39,8 @@ bool isLeftToRightOnlyText(const QString& text);
 // "." after a letter belongs to it when more text follows ("Inc. —"), and a
 // lone drive letter keeps its colon. Anything else, such as a right-to-left
 // mark, ends a run: "4" U+200F " / 8" stays two figures in Arabic order.
+// Two runs parted by signs and no letter get a right-to-left mark before
+// the signs, so "build 19045 — 64-bit" keeps that order too.
 QString fenceLeftToRightRuns(const QString& text);
 
 // `value` with no-break spaces where a line must not break: between a figure

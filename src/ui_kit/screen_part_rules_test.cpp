@@ -107,6 +107,8 @@ TEST(ScreenPartRules, LeftToRightRunsAreFenced)
         {"21430 ساعة (~892 يوم)", "|21430| ساعة (~|892| يوم)"},
         {"المعالج (Intel(R) Core(TM) i5) لا", "المعالج (|Intel(R) Core(TM) i5|) لا"},
         {"\u200F4\u200F / 8", "\u200F|4|\u200F / |8|"}, // a right-to-left mark ends a run
+        {"البناء 19045 — 64-bit، Intel", "البناء |19045|\u200F — |64-bit|\u200F، |Intel|"}, // runs parted by signs alone
+        {"في 71\u200E ms", "في |71|\u200E |ms|"}, // a mark alone joins them
         {"الأقصى 57°م", "الأقصى |57°|م"},
         {"بلا أرقام", "بلا أرقام"},
         {"", ""},

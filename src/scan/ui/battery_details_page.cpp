@@ -19,6 +19,9 @@ ScreenLabel* makeChip(const BatteryChip& chip)
     auto* label = new ScreenLabel(chip.text);
     setSurface(label, Surface::outlined);
     label->setStyleSheet(QStringLiteral("padding: 6px 12px; border-radius: 8px;"));
+    // A selectable text is measured with some room to spare; centred, the
+    // room falls on both sides alike in either direction.
+    label->setAlignment(Qt::AlignCenter);
     if (chip.selectable) {
         label->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
         label->setCursor(Qt::IBeamCursor);

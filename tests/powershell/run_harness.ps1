@@ -118,11 +118,15 @@ function Get-ReplyFixture([string]$Machine, [string]$Script, $Parameters) {
         if (-not (Test-Path -LiteralPath $path)) { continue }
         $file = [IO.Path]::GetRelativePath($root, $path)
         if ($extension -ne 'replies.json') {
-            return [ordered]@{ $extension = (Get-Content -Raw -LiteralPath $path -Encoding utf8); file = $file }
+            # A .txt fixture is printed as it is: its expected reply is text.
+            $kind = if ($extension -eq 'txt') { 'text' } else { $extension }
+            return [ordered]@{ $kind = (Get-Content -Raw -LiteralPath $path -Encoding utf8); file = $file }
         }
         $windows = Read-HarnessJson (Join-Path $machines "$Machine/windows.json")
         $environment = if ($windows.Contains('environment')) { $windows['environment'] } else { @{} }
-        $reply = Resolve-ReplyRule (Read-HarnessJson $path) $Parameters $environment
+        # A fresh run's state: the values the profile's state.json starts from.
+        $state = Read-HarnessTableFile (Join-Path $machines "$Machine/state.json")
+        $reply = Resolve-ReplyRule (Read-HarnessJson $path) $Parameters $environment $state
         if ($null -eq $reply) { return $null }
         $reply['file'] = $file
         return $reply
@@ -130,7 +134,7 @@ function Get-ReplyFixture([string]$Machine, [string]$Script, $Parameters) {
     $null
 }
 
-function Resolve-ReplyRule($Rule, $Parameters, $Environment) {
+function Resolve-ReplyRule($Rule, $Parameters, $Environment, $State) {
     if ($Rule.Contains('cases')) {
         foreach ($case in $Rule['cases']) {
             $when = if ($case.Contains('when')) { $case['when'] } else { @{} }
@@ -138,20 +142,24 @@ function Resolve-ReplyRule($Rule, $Parameters, $Environment) {
             foreach ($name in $when.Keys) {
                 if (-not $Parameters.Contains($name) -or ($when[$name] -ne '*' -and $when[$name] -cne [string]$Parameters[$name])) { $matched = $false }
             }
-            if ($matched) { return Resolve-ReplyRule $case $Parameters $Environment }
+            if ($matched) { return Resolve-ReplyRule $case $Parameters $Environment $State }
         }
         return $null
     }
-    if ($Rule.Contains('sequence')) { return Resolve-ReplyRule $Rule['sequence'][0] $Parameters $Environment }
+    if ($Rule.Contains('sequence')) { return Resolve-ReplyRule $Rule['sequence'][0] $Parameters $Environment $State }
+    $lookup = {
+        param($Match)
+        $table = switch ($Match.Groups[1].Value) { 'env:' { $Environment } 'state:' { $State } default { $Parameters } }
+        if (-not $table.Contains($Match.Groups[2].Value)) { throw "the reply rule names what the harness does not know: $($Match.Value)" }
+        , $table[$Match.Groups[2].Value]
+    }
     $fill = {
         param($Value)
         if ($Value -is [string]) {
-            return [regex]::Replace($Value, '\{\{(env:)?([^}]+)\}\}', {
-                    param($m)
-                    $table = if ($m.Groups[1].Success) { $Environment } else { $Parameters }
-                    if (-not $table.Contains($m.Groups[2].Value)) { throw "the reply rule names what the harness does not know: $($m.Value)" }
-                    [string]$table[$m.Groups[2].Value]
-                })
+            # A text that is one placeholder becomes the value with its own type.
+            $whole = [regex]::Match($Value, '^\{\{(env:|state:)?([^{}]+)\}\}$')
+            if ($whole.Success) { return , (& $lookup $whole) }
+            return [regex]::Replace($Value, '\{\{(env:|state:)?([^{}]+)\}\}', { param($m) [string](& $lookup $m) })
         }
         if ($Value -is [System.Collections.IDictionary]) {
             $copy = [ordered]@{}

@@ -6,7 +6,7 @@
 
 # The functions a script wraps around a .NET Windows API: the script's own
 # definitions of these names are removed and these stand in for them.
-$HarnessReplacedFunctions = @('Test-Administrator', 'Get-SystemFolder', 'Get-FullPath')
+$HarnessReplacedFunctions = @('Test-Administrator', 'Get-SystemFolder', 'Get-FullPath', 'Find-PendingUpdateCount')
 
 # System tools a script may run by name or by path in the system folder.
 $HarnessKnownTools = @('shutdown', 'netsh', 'pnputil', 'powercfg', 'bcdedit', 'reagentc', 'vssadmin', 'wevtutil', 'dism',
@@ -93,8 +93,9 @@ function ConvertFrom-HarnessRegistryValue($Stored) {
     switch ($Stored.type) {
         'REG_DWORD' { return [int]$Stored.data }
         'REG_QWORD' { return [int64]$Stored.data }
-        'REG_MULTI_SZ' { return [string[]]@($Stored.data) }
-        'REG_BINARY' { return [byte[]]@($Stored.data) }
+        # Arrays leave as one value, as the registry provider gives them.
+        'REG_MULTI_SZ' { return , [string[]]@($Stored.data) }
+        'REG_BINARY' { return , [byte[]]@($Stored.data) }
         default { return [string]$Stored.data }
     }
 }
@@ -153,6 +154,12 @@ function Get-FullPath([string]$Path) {
     $full
 }
 
+# The Windows Update Agent's search: its count, or its failure, from
+# cmdlets.json, by the search criteria.
+function Find-PendingUpdateCount([string]$Criteria) {
+    Invoke-HarnessCmdlet $null 'Find-PendingUpdateCount' ([ordered]@{ Criteria = $Criteria })
+}
+
 # --- path commands with Windows separators -------------------------------
 
 function Join-Path {
@@ -199,6 +206,43 @@ function Test-Path {
             continue
         }
         Write-HarnessNoAnswer $PSCmdlet "Test-Path $one"
+    }
+}
+
+# The files and folders directly in a folder of the machine's drives, by name.
+function Get-ChildItem {
+    [CmdletBinding()]
+    param([Parameter(Position = 0)][string[]]$Path, [string[]]$LiteralPath, [switch]$File, [switch]$Directory, [switch]$Force)
+    if (Test-HarnessFault $PSCmdlet 'Get-ChildItem' $PSBoundParameters) { return }
+    foreach ($one in @($Path) + @($LiteralPath) | Where-Object { $null -ne $_ }) {
+        $folder = ConvertTo-HarnessWindowsPath $one
+        if ($null -eq $folder) {
+            Write-HarnessNoAnswer $PSCmdlet "Get-ChildItem $one"
+            continue
+        }
+        if (-not (Test-HarnessFile $folder 'Container')) {
+            $PSCmdlet.WriteError((New-HarnessError "Cannot find path '$one' because it does not exist." 'PathNotFound' 'ObjectNotFound' $one ([System.Management.Automation.ItemNotFoundException])))
+            continue
+        }
+        $prefix = $folder.TrimEnd('\') + '\'
+        $children = [ordered]@{}
+        foreach ($name in $HarnessMachine.Files.Keys) {
+            if (-not $name.StartsWith($prefix, [StringComparison]::OrdinalIgnoreCase)) { continue }
+            $rest = $name.Substring($prefix.Length)
+            $cut = $rest.IndexOf('\')
+            if ($cut -lt 0) { $children[$rest] = $false } else { $children[$rest.Substring(0, $cut)] = $true }
+        }
+        foreach ($child in $children.Keys | Sort-Object) {
+            $isFolder = $children[$child]
+            if (($File -and $isFolder) -or ($Directory -and -not $isFolder)) { continue }
+            [pscustomobject]@{
+                Name = $child
+                FullName = $prefix + $child
+                BaseName = $(if ($isFolder) { $child } else { [IO.Path]::GetFileNameWithoutExtension($child) })
+                Extension = $(if ($isFolder) { '' } else { [IO.Path]::GetExtension($child) })
+                PSIsContainer = $isFolder
+            }
+        }
     }
 }
 

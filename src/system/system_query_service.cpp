@@ -78,6 +78,12 @@ QString buildCimFirstQuery(const QString& className, const QStringList& properti
         + QStringLiteral("; if ($r.Count -gt 0) { $r[0] | ") + convertToJson() + QStringLiteral(" } else { 'null' }");
 }
 
+QString oneLineParameter(const QString& value)
+{
+    static const QRegularExpression lineBreaks(QStringLiteral("[\r\n]+"));
+    return QString(value).replace(lineBreaks, QStringLiteral(" ")).trimmed();
+}
+
 QString buildPsVariablePrelude(const ScriptParameters& parameters)
 {
     static const QRegularExpression lineBreak(QStringLiteral("\r\n|\r|\n"));

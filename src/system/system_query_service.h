@@ -67,6 +67,10 @@ QString buildCimSelection(
 QString buildCimQuery(
     const QString& className, const QStringList& properties, const std::optional<QString>& filter, const QString& cimNamespace);
 QString buildCimFirstQuery(const QString& className, const QStringList& properties, const std::optional<QString>& filter);
+// A value read from the registry or the file system, made fit to pass as a
+// script parameter: every run of line breaks becomes one blank, then the ends
+// are trimmed.
+QString oneLineParameter(const QString& value);
 // One line "$Name = 'value'" per parameter; throws std::invalid_argument
 // "Invalid PS variable name: " + name for a name that is not a plain name.
 QString buildPsVariablePrelude(const ScriptParameters& parameters);

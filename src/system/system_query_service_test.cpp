@@ -86,6 +86,20 @@ TEST(ParameterPrelude, SetsOneStringVariablePerParameterInOrder)
     EXPECT_EQ(buildPsVariablePrelude({}), QString());
 }
 
+TEST(ParameterPrelude, ValuesFromTheRegistryAreMadeOneLine)
+{
+    const std::pair<QString, QString> cases[] = {
+        { QStringLiteral("OneDrive"), QStringLiteral("OneDrive") },
+        { QStringLiteral("  Teams \r\n"), QStringLiteral("Teams") },
+        { QStringLiteral("a\r\n\r\nb\nc\rd"), QStringLiteral("a b c d") },
+        { QStringLiteral("tab\tstays  two blanks"), QStringLiteral("tab\tstays  two blanks") },
+        { QStringLiteral("\n\r"), QString() },
+    };
+    for (const auto& [value, expected] : cases) {
+        EXPECT_EQ(oneLineParameter(value), expected) << value.toStdString();
+    }
+}
+
 TEST(ParameterPrelude, RejectsNamesThatAreNotPlainNames)
 {
     for (const QString& name : { QStringLiteral("1x"), QStringLiteral("a-b"), QStringLiteral(""), QStringLiteral("a b") }) {

@@ -150,6 +150,19 @@ TEST_F(ReplyRulesTest, ACommandPatternMatchesWholeCommandsAndItsGroupsBecomePara
     EXPECT_EQ(shown(host.runLine("Set-Level -To -3")), Lines { "error: out of range" });
 }
 
+TEST_F(ReplyRulesTest, AValueTheProfileGainsAfterTheRunBeganStartsFromTheProfile)
+{
+    writeProfileFile("state.json", R"({"brightness": 70})");
+    writeProfileFile("scripts/actions/set_brightness.replies.json", R"({"set": {"brightness": "{{Level}}"}, "json": {"ok": true}})");
+    writeProfileFile("scripts/probes/brightness.replies.json", R"({"json": {"level": "{{state:brightness}}", "dimmed": "{{state:dimmed}}"}})");
+    PowerShellSession host = session();
+    EXPECT_EQ(shown(runScript(host, "actions/set_brightness.ps1", { { "Level", "45" } })), Lines { R"({"ok":true})" });
+    writeProfileFile("state.json", R"({"brightness": 70, "dimmed": false})");
+    EXPECT_EQ(shown(runScript(host, "probes/brightness.ps1")), Lines { R"({"level":"45","dimmed":false})" });
+    const Json state = Json::parse(fileText(sandbox() / ".brenvik-sim-state.json"));
+    EXPECT_EQ(state["values"], Json::parse(R"({"brightness": "45"})")) << "reading a value writes nothing";
+}
+
 TEST_F(ReplyRulesTest, AReplyNamingWhatIsMissingFailsNamingTheFile)
 {
     writeProfileFile("scripts/probes/brightness.replies.json", R"({"json": {"level": "{{state:brightness}}"}})");

@@ -60,8 +60,14 @@ Json& StateTransaction::document()
 std::optional<Json> StateTransaction::value(const std::string& key)
 {
     const Json& values = document()["values"];
-    const auto found = values.find(key);
-    return found == values.end() ? std::nullopt : std::optional<Json>(*found);
+    if (const auto found = values.find(key); found != values.end()) {
+        return *found;
+    }
+    // A run older than a value the profile gained still starts that value
+    // from the profile.
+    const Json initial = parseObject(m_initialValues, "the initial state");
+    const auto found = initial.find(key);
+    return found == initial.end() ? std::nullopt : std::optional<Json>(*found);
 }
 
 void StateTransaction::set(const std::string& key, Json value)

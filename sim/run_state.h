@@ -26,7 +26,8 @@ public:
     StateTransaction(const StateTransaction&) = delete;
     StateTransaction& operator=(const StateTransaction&) = delete;
 
-    // The value stored under `key`; none when there is none.
+    // The value stored under `key`, else the profile's initial one; none
+    // when neither has it.
     std::optional<Json> value(const std::string& key);
     void set(const std::string& key, Json value);
     // How many times the sequence `key` was reached before this call, which

@@ -64,7 +64,12 @@ QString win11VerdictSubtitle(const Win11Readiness& readiness, const AppLocalizat
 
 std::optional<QString> win11BypassNote(const Win11Readiness& readiness, const AppLocalizations& l)
 {
-    if (readiness.isWindows11Plus && readiness.verdict != Win11Verdict::eligible) {
+    // An undetermined verdict says nothing about the hardware, so it cannot
+    // point to a bypass install: most such machines simply run without
+    // administrator rights.
+    const bool judgedShort
+        = readiness.verdict == Win11Verdict::notEligible || readiness.verdict == Win11Verdict::eligibleAfterFix;
+    if (readiness.isWindows11Plus && judgedShort) {
         return l.win11BypassNote();
     }
     return std::nullopt;

@@ -1,0 +1,125 @@
+#include "base/app_router.h"
+#include "programs/driver_health.h"
+#include "programs/pending_updates.h"
+#include "programs/startup_items_notifier.h"
+#include "programs/ui/startup_programs_page.h"
+#include "programs/win11_readiness.h"
+#include "system/probe_errors.h"
+#include "system/ui/question_dialog.h"
+#include "ui_kit/ui/gallery_scene.h"
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+
+#include <functional>
+
+namespace brenvik {
+
+namespace {
+
+using namespace std::chrono_literals;
+
+// Lets the page's probe answer on the simulated machine.
+void settleUntil(GalleryFrame& frame, const std::function<bool()>& done)
+{
+    QElapsedTimer timer;
+    timer.start();
+    while (!done() && timer.elapsed() < 30000) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+    }
+    frame.settle();
+}
+
+template <typename Holder>
+void openOnceLoaded(GalleryFrame& frame, const QString& route, Holder& holder)
+{
+    frame.router().push(route);
+    settleUntil(frame, [&holder] { return !holder.state().isLoading(); });
+}
+
+// A machine that already runs Windows 11 on a 7th-generation processor.
+Json oldProcessorOnWindows11()
+{
+    return Json::parse(R"({
+        "cpu": {"name": "Intel(R) Core(TM) i5-7200U CPU @ 2.50GHz", "cores": 2},
+        "tpm": {"present": true, "spec": "2.0", "enabled": true, "error": ""},
+        "gpus": [{"name": "Intel(R) HD Graphics 620", "driverMajorVer": 31}],
+        "firmwareType": "UEFI", "secureBoot": false, "secureBootError": "",
+        "totalRamBytes": 8468017152, "sysDiskSizeBytes": 255479271424, "sysDriveLetter": "C",
+        "isWindows11Plus": true})");
+}
+
+// The pending-updates card in each result and while checking, over the
+// drivers page of the default machine.
+void savePendingUpdates(GalleryFrame& frame)
+{
+    PendingUpdatesNotifier& pending = frame.container().read(pendingUpdatesHolder);
+    DriverHealthNotifier& health = frame.container().read(driverHealthHolder);
+    const std::pair<const char*, PendingUpdatesState> states[] = {
+        { "none", { PendingUpdatesPhase::done, PendingUpdatesResult { 0, std::nullopt, {} } } },
+        { "three", { PendingUpdatesPhase::done, PendingUpdatesResult { 3, std::nullopt, {} } } },
+        { "refused",
+            { PendingUpdatesPhase::done,
+                PendingUpdatesResult { 0, PendingUpdatesError::windowsRefused, QStringLiteral("0x8024402C") } } },
+        { "unexpected", { PendingUpdatesPhase::done, PendingUpdatesResult { 0, PendingUpdatesError::unexpectedResponse, {} } } },
+        { "timed-out",
+            { PendingUpdatesPhase::done,
+                PendingUpdatesResult { 0, PendingUpdatesError::probeFailed,
+                    std::make_exception_ptr(ProbeTimeoutException("PowerShell command c9 timed out")) } } },
+        { "checking", { PendingUpdatesPhase::checking, PendingUpdatesResult { 3, std::nullopt, {} } } },
+    };
+    for (const auto& [name, state] : states) {
+        pending.setState(state);
+        openOnceLoaded(frame, QStringLiteral("/details/updates"), health);
+        frame.saveWindow(QStringLiteral("drivers-pending-") + QLatin1String(name));
+        frame.router().pop();
+    }
+    pending.setState({});
+}
+
+void saveWin11States(GalleryFrame& frame)
+{
+    Win11ReadinessNotifier& readiness = frame.container().read(win11ReadinessHolder);
+    settleUntil(frame, [&readiness] { return !readiness.state().isLoading(); });
+    readiness.setState(AsyncValue<Win11Readiness>::data(parseWin11Readiness(oldProcessorOnWindows11())));
+    openOnceLoaded(frame, QStringLiteral("/details/win11"), readiness);
+    frame.saveWindow(QStringLiteral("win11-not-eligible-on-windows-11"));
+    frame.router().pop();
+    readiness.setState(AsyncValue<Win11Readiness>::error(
+        std::make_exception_ptr(FormatError("win11_readiness.ps1 did not return an object"))));
+    openOnceLoaded(frame, QStringLiteral("/details/win11"), readiness);
+    frame.saveWindow(QStringLiteral("win11-failed"));
+    frame.router().pop();
+    readiness.rescan();
+}
+
+} // namespace
+
+void registerProgramsGallery(GalleryRegistry& registry)
+{
+    // Each machine's own pages: its startup items (with or without
+    // administrator rights), its driver problems and its Windows 11 verdict.
+    registry.addPerMachine(QStringLiteral("startup"), [](GalleryFrame& frame) {
+        openOnceLoaded(frame, QStringLiteral("/details/startup"), frame.container().read(startupItemsHolder));
+        frame.saveWindow(QStringLiteral("startup"));
+    });
+    registry.addPerMachine(QStringLiteral("drivers"), [](GalleryFrame& frame) {
+        openOnceLoaded(frame, QStringLiteral("/details/updates"), frame.container().read(driverHealthHolder));
+        frame.saveWindow(QStringLiteral("drivers"));
+    });
+    registry.addPerMachine(QStringLiteral("win11"), [](GalleryFrame& frame) {
+        openOnceLoaded(frame, QStringLiteral("/details/win11"), frame.container().read(win11ReadinessHolder));
+        frame.saveWindow(QStringLiteral("win11"));
+    });
+    registry.add(QStringLiteral("drivers-pending"), savePendingUpdates);
+    registry.add(QStringLiteral("win11-states"), saveWin11States);
+    registry.add(QStringLiteral("startup-disable-dialog"), [](GalleryFrame& frame) {
+        StartupItem item;
+        item.name = QStringLiteral("AvastUI.exe");
+        item.hive = StartupHive::localMachine;
+        item.enabled = true;
+        frame.saveDialog(startupDisableDialog(item, &frame.window()), QStringLiteral("startup-disable-dialog"));
+    });
+}
+
+} // namespace brenvik

@@ -1,6 +1,5 @@
 #include "programs/ui/list_card.h"
 
-#include "ui_kit/ui/line_limited_label.h"
 #include "ui_kit/ui/screen_text.h"
 
 #include <QHBoxLayout>

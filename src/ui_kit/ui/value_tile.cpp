@@ -2,7 +2,6 @@
 
 #include "base/app_theme.h"
 #include "ui_kit/screen_part_rules.h"
-#include "ui_kit/ui/line_limited_label.h"
 #include "ui_kit/ui/screen_text.h"
 
 #include <QEvent>

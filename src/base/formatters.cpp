@@ -2,6 +2,7 @@
 
 #include "base/app_localizations.h"
 
+#include <QLocale>
 #include <QRegularExpression>
 #include <QTimeZone>
 
@@ -115,6 +116,11 @@ QString formatTemperature(double celsius, const AppLocalizations* catalogue)
 {
     const bool arabic = (catalogue != nullptr ? *catalogue : currentAppLocalizations()).isArabic();
     return formatFixed(celsius, 0) + (arabic ? QStringLiteral("°م") : QStringLiteral("°C"));
+}
+
+QString formatShortDateTime(const QDateTime& time)
+{
+    return QLocale::c().toString(time, u"d/M/yyyy HH:mm");
 }
 
 QString joinNonEmpty(const QStringList& parts, const QString& separator)

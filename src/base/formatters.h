@@ -27,6 +27,11 @@ QString joinNonEmpty(const QStringList& parts, const QString& separator);
 // 42 → "42%", (12.345, 1) → "12.3%".
 QString formatPercent(double value, int decimals = 0);
 
+// Day/month/year hour:minute of the time's own calendar fields ("7/3/2025 09:05"):
+// day, month and year without padding, hour and minute always two digits,
+// Western digits in every language.
+QString formatShortDateTime(const QDateTime& time);
+
 class AppLocalizations;
 
 // A temperature without decimals and the degree unit of the catalogue's

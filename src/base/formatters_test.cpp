@@ -69,6 +69,31 @@ TEST(FormatPercentAndTemperature, Forms)
     EXPECT_EQ(formatTemperature(30), u"30°م"_s);
 }
 
+TEST(FormatShortDateTime, DayMonthYearWithTwoDigitTime)
+{
+    const struct {
+        QDate date;
+        QTime time;
+        QString expected;
+    } cases[] = {
+        {{2025, 3, 7}, {9, 5}, u"7/3/2025 09:05"_s},
+        {{2024, 12, 25}, {14, 30}, u"25/12/2024 14:30"_s},
+        {{2026, 1, 1}, {0, 0}, u"1/1/2026 00:00"_s},
+        {{2025, 10, 31}, {23, 59, 59, 999}, u"31/10/2025 23:59"_s},
+    };
+    for (const auto& c : cases) {
+        const QDateTime local(c.date, c.time);
+        EXPECT_EQ(formatShortDateTime(local), c.expected);
+        // The time's own fields, whatever its zone.
+        EXPECT_EQ(formatShortDateTime(QDateTime(c.date, c.time, QTimeZone(5 * 3600))), c.expected);
+    }
+    // The same Western digits whatever the interface language.
+    const QLocale before;
+    QLocale::setDefault(QLocale(u"ar_EG"_s));
+    EXPECT_EQ(formatShortDateTime(QDateTime(QDate(2025, 3, 7), QTime(9, 5))), u"7/3/2025 09:05"_s);
+    QLocale::setDefault(before);
+}
+
 TEST(JoinNonEmpty, SkipsOnlyEmptyParts)
 {
     const struct {

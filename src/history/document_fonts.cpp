@@ -6,8 +6,10 @@
 #include <QDir>
 #include <QFile>
 #include <QFontDatabase>
+#include <QHash>
 #include <QtConcurrent/QtConcurrentRun>
 
+#include <mutex>
 #include <optional>
 
 namespace brenvik {
@@ -76,40 +78,51 @@ QCoro::Task<DocumentTheme> loadDocumentFonts(QString programFolder)
     co_return theme;
 }
 
+namespace {
+
+// The family of a font file's contents, registered with the font database on
+// first use and kept for the process: every document writes with the same
+// few files, and each registration makes Qt rebuild its font lists.
+std::optional<QString> registeredFamily(const QByteArray& data)
+{
+    static std::mutex lock;
+    static QHash<QByteArray, QString> families;
+    const std::lock_guard guard(lock);
+    if (const auto known = families.constFind(data); known != families.constEnd()) {
+        return *known;
+    }
+    const int id = QFontDatabase::addApplicationFontFromData(data);
+    const QStringList found = id < 0 ? QStringList() : QFontDatabase::applicationFontFamilies(id);
+    if (found.isEmpty()) {
+        if (id >= 0) {
+            QFontDatabase::removeApplicationFont(id);
+        }
+        return std::nullopt;
+    }
+    families.insert(data, found.first());
+    return found.first();
+}
+
+} // namespace
+
 DocumentFonts::DocumentFonts(const DocumentTheme& theme)
 {
     const auto add = [this](const QByteArray& data, bool required) {
-        const int id = QFontDatabase::addApplicationFontFromData(data);
-        const QStringList families = id < 0 ? QStringList() : QFontDatabase::applicationFontFamilies(id);
-        if (families.isEmpty()) {
+        const std::optional<QString> family = registeredFamily(data);
+        if (!family) {
             if (required) {
                 throw FormatError("document font could not be loaded");
             }
             return;
         }
-        m_ids.push_back(id);
-        if (!m_families.contains(families.first())) {
-            m_families << families.first();
+        if (!m_families.contains(*family)) {
+            m_families << *family;
         }
     };
-    try {
-        add(theme.baseFont, true);
-        add(theme.boldFont, true);
-        for (const QByteArray& fallback : theme.fallbackFonts) {
-            add(fallback, false);
-        }
-    } catch (...) {
-        for (int id : m_ids) {
-            QFontDatabase::removeApplicationFont(id);
-        }
-        throw;
-    }
-}
-
-DocumentFonts::~DocumentFonts()
-{
-    for (int id : m_ids) {
-        QFontDatabase::removeApplicationFont(id);
+    add(theme.baseFont, true);
+    add(theme.boldFont, true);
+    for (const QByteArray& fallback : theme.fallbackFonts) {
+        add(fallback, false);
     }
 }
 

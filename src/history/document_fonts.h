@@ -25,20 +25,17 @@ struct DocumentTheme {
 // FileSystemError; a missing symbol font only leaves the fallback list empty.
 QCoro::Task<DocumentTheme> loadDocumentFonts(QString programFolder = QCoreApplication::applicationDirPath());
 
-// The theme's fonts made known to the font database for one document's life;
-// every font the document draws with comes from here, so the PDF embeds them.
+// The theme's fonts as the font database knows them; every font the document
+// draws with comes from here, so the PDF embeds them. A font file is made
+// known once and stays known for the rest of the run.
 class DocumentFonts {
 public:
     // Throws FormatError when a font file is no usable font.
     explicit DocumentFonts(const DocumentTheme& theme);
-    ~DocumentFonts();
-    DocumentFonts(const DocumentFonts&) = delete;
-    DocumentFonts& operator=(const DocumentFonts&) = delete;
 
     QFont font(qreal points, bool bold) const;
 
 private:
-    std::vector<int> m_ids;
     QStringList m_families;
 };
 

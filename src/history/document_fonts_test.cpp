@@ -90,7 +90,7 @@ TEST(DocumentFonts, MissingTajawalFailsTheDocument)
     EXPECT_THROW(testing::await(loadDocumentFonts(program.path())), PathNotFoundError);
 }
 
-TEST(DocumentFonts, RegisteredOnlyWhileTheDocumentIsWritten)
+TEST(DocumentFonts, RegisteredOnceForTheRun)
 {
     const DocumentTheme theme = testing::await(loadDocumentFonts(testing::binDir()));
     // The test machine has no Tajawal of its own.
@@ -103,7 +103,16 @@ TEST(DocumentFonts, RegisteredOnlyWhileTheDocumentIsWritten)
         EXPECT_EQ(bold.weight(), QFont::Bold);
         EXPECT_DOUBLE_EQ(bold.pointSizeF(), 13);
     }
-    EXPECT_FALSE(QFontDatabase::families().contains(u"Tajawal"_s));
+    EXPECT_TRUE(QFontDatabase::families().contains(u"Tajawal"_s)) << "kept after the document";
+
+    // The next document's fonts, read anew from the same files, are the ones
+    // already known: nothing more is registered, so the next font added takes
+    // the slot after the two Tajawal files.
+    const DocumentTheme again = testing::await(loadDocumentFonts(testing::binDir()));
+    const DocumentFonts next(again);
+    EXPECT_EQ(QFontInfo(next.font(10, false)).family(), u"Tajawal"_s);
+    const int probe = QFontDatabase::addApplicationFontFromData(fileBytes(testing::binDir() + u"/assets/fonts/MaterialIcons-Regular.ttf"_s));
+    EXPECT_EQ(probe, 2);
 
     DocumentTheme broken = theme;
     broken.boldFont = "not a font";

@@ -83,6 +83,16 @@ struct RowSlice {
     qreal height = 0;
 };
 
+RowSlice wholeSlice(const LaidRow& row)
+{
+    RowSlice slice;
+    for (const CellBox& cell : row.cells) {
+        slice.lines.emplace_back(0, cell.lineCount());
+    }
+    slice.height = row.fullHeight();
+    return slice;
+}
+
 struct LaidGap {
     qreal height;
 };
@@ -97,12 +107,41 @@ struct LaidDrawing {
     const DocumentDrawing* drawing;
 };
 
-using LaidBlock = std::variant<LaidGap, LaidRow, LaidRule, LaidDrawing>;
+struct LaidBox {
+    const DocumentBox* box;
+    std::vector<LaidRow> rows;
+    qreal padding;
 
+    qreal fullHeight() const
+    {
+        qreal height = 2 * padding;
+        for (const LaidRow& row : rows) {
+            height += row.fullHeight();
+        }
+        return height;
+    }
+};
+
+using LaidBlock = std::variant<LaidGap, LaidRow, LaidRule, LaidDrawing, LaidBox>;
+
+// What one page shows of the body: whole blocks, slices of rows too tall for
+// a page, and the parts of boxes too tall for a page, drawn behind their rows.
 struct Placement {
-    const LaidBlock* block;
+    const LaidBlock* block = nullptr;
+    const LaidRow* row = nullptr;
+    qreal top = 0;
+    RowSlice slice;
+};
+
+struct BoxPiece {
+    const DocumentBox* box;
     qreal top;
-    std::optional<RowSlice> slice;
+    qreal height;
+};
+
+struct Page {
+    std::vector<BoxPiece> boxes;
+    std::vector<Placement> placements;
 };
 
 std::vector<qreal> cellWidths(const DocumentCanvas& canvas, const DocumentRow& row, qreal width, qreal paddingX)
@@ -184,9 +223,16 @@ std::vector<LaidBlock> layBlocks(const DocumentCanvas& canvas, const std::vector
             laid.emplace_back(layRow(canvas, *row, left, width));
         } else if (const auto* rule = std::get_if<DocumentRule>(&block)) {
             laid.emplace_back(LaidRule { canvas.px(rule->thickness), rule->color });
+        } else if (const auto* drawing = std::get_if<DocumentDrawing>(&block)) {
+            const qreal height = drawing->measure ? drawing->measure(canvas) : drawing->height;
+            laid.emplace_back(LaidDrawing { canvas.px(height), drawing });
         } else {
-            const auto& drawing = std::get<DocumentDrawing>(block);
-            laid.emplace_back(LaidDrawing { canvas.px(drawing.height), &drawing });
+            const auto& box = std::get<DocumentBox>(block);
+            LaidBox laidBox { &box, {}, canvas.px(box.padding) };
+            for (const DocumentRow& boxRow : box.rows) {
+                laidBox.rows.push_back(layRow(canvas, boxRow, left + laidBox.padding, width - 2 * laidBox.padding));
+            }
+            laid.emplace_back(std::move(laidBox));
         }
     }
     return laid;
@@ -196,7 +242,8 @@ qreal blockHeight(const LaidBlock& block)
 {
     return std::visit(
         [](const auto& b) -> qreal {
-            if constexpr (std::is_same_v<std::decay_t<decltype(b)>, LaidRow>) {
+            using Block = std::decay_t<decltype(b)>;
+            if constexpr (std::is_same_v<Block, LaidRow> || std::is_same_v<Block, LaidBox>) {
                 return b.fullHeight();
             } else {
                 return b.height;
@@ -238,50 +285,90 @@ bool sliceAdvances(const RowSlice& slice)
     return std::any_of(slice.lines.begin(), slice.lines.end(), [](const auto& range) { return range.second > range.first; });
 }
 
-std::vector<std::vector<Placement>> paginate(const std::vector<LaidBlock>& body, qreal bodyHeight)
-{
-    std::vector<std::vector<Placement>> pages(1);
-    qreal y = 0;
-    const auto newPage = [&] {
-        pages.emplace_back();
-        y = 0;
-    };
-    for (const LaidBlock& block : body) {
+// Spreads the body over pages of `bodyHeight` device units. Whatever fits on
+// a page is kept whole; only a row or a box taller than a page is split.
+class Paginator {
+public:
+    explicit Paginator(qreal bodyHeight)
+        : m_bodyHeight(bodyHeight)
+    {
+    }
+
+    void add(const LaidBlock& block)
+    {
         if (const auto* gap = std::get_if<LaidGap>(&block)) {
-            // A gap that a page break lands on is dropped; the document's own
-            // opening gap below the first header is kept.
-            if (y == 0 && pages.size() > 1) {
-                continue;
-            }
-            if (y + gap->height > bodyHeight) {
-                newPage();
-            } else {
-                y += gap->height;
-            }
-            continue;
+            addGap(gap->height);
+            return;
         }
         const qreal height = blockHeight(block);
-        const auto* row = std::get_if<LaidRow>(&block);
-        // A row that fits on a page is kept whole; a taller one is split line by line.
-        if (y > 0 && y + height > bodyHeight && (row == nullptr || height <= bodyHeight)) {
+        if (height <= m_bodyHeight || std::holds_alternative<LaidRule>(block) || std::holds_alternative<LaidDrawing>(block)) {
+            makeRoom(height);
+            place({ &block, nullptr, m_y, {} }, height);
+        } else if (const auto* row = std::get_if<LaidRow>(&block)) {
+            splitRow(*row);
+        } else {
+            splitBox(std::get<LaidBox>(block));
+        }
+    }
+
+    std::vector<Page> take() { return std::move(m_pages); }
+
+private:
+    void addGap(qreal height)
+    {
+        // A gap that a page break lands on is dropped; the document's own
+        // opening gap below the first header is kept.
+        if (m_y == 0 && m_pages.size() > 1) {
+            return;
+        }
+        if (m_y + height > m_bodyHeight) {
+            newPage();
+        } else {
+            m_y += height;
+        }
+    }
+
+    void makeRoom(qreal height)
+    {
+        if (m_y > 0 && m_y + height > m_bodyHeight) {
             newPage();
         }
-        if (row == nullptr) {
-            pages.back().push_back({ &block, y, std::nullopt });
-            y += height;
-            continue;
+    }
+
+    void place(Placement placement, qreal height)
+    {
+        m_pages.back().placements.push_back(std::move(placement));
+        m_y += height;
+    }
+
+    void newPage()
+    {
+        closeBoxPiece();
+        m_pages.emplace_back();
+        m_y = 0;
+        m_boxTop = 0;
+    }
+
+    void closeBoxPiece()
+    {
+        if (m_box != nullptr && m_y > m_boxTop) {
+            m_pages.back().boxes.push_back({ m_box, m_boxTop, m_y - m_boxTop });
         }
-        std::vector<int> next(row->cells.size(), 0);
+    }
+
+    void splitRow(const LaidRow& row)
+    {
+        std::vector<int> next(row.cells.size(), 0);
         const auto done = [&] {
             for (std::size_t c = 0; c < next.size(); ++c) {
-                if (next[c] < row->cells[c].lineCount()) {
+                if (next[c] < row.cells[c].lineCount()) {
                     return false;
                 }
             }
             return true;
         };
         while (!done()) {
-            RowSlice slice = nextSlice(*row, next, bodyHeight - y, y == 0);
+            RowSlice slice = nextSlice(row, next, m_bodyHeight - m_y, m_y == 0);
             if (!sliceAdvances(slice)) {
                 newPage();
                 continue;
@@ -289,16 +376,43 @@ std::vector<std::vector<Placement>> paginate(const std::vector<LaidBlock>& body,
             for (std::size_t c = 0; c < next.size(); ++c) {
                 next[c] = slice.lines[c].second;
             }
-            const qreal sliceHeight = slice.height;
-            pages.back().push_back({ &block, y, std::move(slice) });
-            y += sliceHeight;
+            const qreal height = slice.height;
+            place({ nullptr, &row, m_y, std::move(slice) }, height);
             if (!done()) {
                 newPage();
             }
         }
     }
-    return pages;
-}
+
+    // The box's padding opens and closes it; each page it reaches draws the
+    // part of it that lies there.
+    void splitBox(const LaidBox& box)
+    {
+        if (!box.rows.empty() && box.rows.front().fullHeight() <= m_bodyHeight - box.padding) {
+            makeRoom(box.padding + box.rows.front().fullHeight());
+        }
+        m_box = box.box;
+        m_boxTop = m_y;
+        m_y = std::min(m_y + box.padding, m_bodyHeight);
+        for (const LaidRow& row : box.rows) {
+            if (row.fullHeight() <= m_bodyHeight) {
+                makeRoom(row.fullHeight());
+                place({ nullptr, &row, m_y, wholeSlice(row) }, row.fullHeight());
+            } else {
+                splitRow(row);
+            }
+        }
+        m_y = std::min(m_y + box.padding, m_bodyHeight);
+        closeBoxPiece();
+        m_box = nullptr;
+    }
+
+    qreal m_bodyHeight;
+    std::vector<Page> m_pages = std::vector<Page>(1);
+    qreal m_y = 0;
+    const DocumentBox* m_box = nullptr;
+    qreal m_boxTop = 0;
+};
 
 void paintRow(QPainter& painter, const LaidRow& row, qreal top, const RowSlice& slice)
 {
@@ -333,29 +447,47 @@ void paintRow(QPainter& painter, const LaidRow& row, qreal top, const RowSlice& 
     }
 }
 
-void paintBlock(const DocumentCanvas& canvas, QPainter& painter, const LaidBlock& block, qreal top, const RowSlice* slice)
+void paintBoxFrame(const DocumentCanvas& canvas, QPainter& painter, const DocumentBox& box, qreal top, qreal height)
+{
+    painter.save();
+    QRectF area(canvas.px(kPageMarginSide), top, canvas.px(kContentWidth), height);
+    if (box.border) {
+        const qreal thickness = canvas.px(box.border->thickness);
+        painter.setPen(QPen(box.border->color, thickness));
+        area.adjust(thickness / 2, thickness / 2, -thickness / 2, -thickness / 2);
+    } else {
+        painter.setPen(Qt::NoPen);
+    }
+    painter.setBrush(box.fill);
+    painter.drawRoundedRect(area, canvas.px(box.radius), canvas.px(box.radius));
+    painter.restore();
+}
+
+void paintBlock(const DocumentCanvas& canvas, QPainter& painter, const LaidBlock& block, qreal top)
 {
     const QRectF area(canvas.px(kPageMarginSide), top, canvas.px(kContentWidth), blockHeight(block));
     if (const auto* row = std::get_if<LaidRow>(&block)) {
-        if (slice != nullptr) {
-            paintRow(painter, *row, top, *slice);
-            return;
-        }
-        std::vector<int> start(row->cells.size(), 0);
-        paintRow(painter, *row, top, nextSlice(*row, start, row->fullHeight(), true));
+        paintRow(painter, *row, top, wholeSlice(*row));
     } else if (const auto* rule = std::get_if<LaidRule>(&block)) {
         painter.fillRect(area, rule->color);
     } else if (const auto* drawing = std::get_if<LaidDrawing>(&block)) {
         painter.save();
         drawing->drawing->paint(canvas, painter, area);
         painter.restore();
+    } else if (const auto* box = std::get_if<LaidBox>(&block)) {
+        paintBoxFrame(canvas, painter, *box->box, top, area.height());
+        qreal y = top + box->padding;
+        for (const LaidRow& boxRow : box->rows) {
+            paintRow(painter, boxRow, y, wholeSlice(boxRow));
+            y += boxRow.fullHeight();
+        }
     }
 }
 
 void paintBlocks(const DocumentCanvas& canvas, QPainter& painter, const std::vector<LaidBlock>& blocks, qreal top)
 {
     for (const LaidBlock& block : blocks) {
-        paintBlock(canvas, painter, block, top, nullptr);
+        paintBlock(canvas, painter, block, top);
         top += blockHeight(block);
     }
 }
@@ -401,8 +533,13 @@ void DocumentCanvas::drawText(
     } else if (alignment & Qt::AlignBottom) {
         top = area.bottom() - height;
     }
-    painter.setPen(style.color);
-    layout->draw(&painter, QPointF(area.left(), top));
+    drawLayout(painter, *layout, style.color, QPointF(area.left(), top));
+}
+
+void DocumentCanvas::drawLayout(QPainter& painter, const QTextLayout& layout, const QColor& color, const QPointF& at)
+{
+    painter.setPen(color);
+    layout.draw(&painter, at);
 }
 
 void paintDocument(const DocumentContent& content, const DocumentTheme& theme, QPagedPaintDevice& device)
@@ -416,7 +553,11 @@ void paintDocument(const DocumentContent& content, const DocumentTheme& theme, Q
     const qreal footerHeight = content.footer ? totalHeight(layBlocks(canvas, content.footer(1, 1))) : 0;
     const qreal bodyTop = canvas.px(kPageMarginTop) + headerHeight;
     const qreal footerTop = canvas.px(kPageHeight - kPageMarginBottom) - footerHeight;
-    const std::vector<std::vector<Placement>> pages = paginate(body, footerTop - bodyTop);
+    Paginator paginator(footerTop - bodyTop);
+    for (const LaidBlock& block : body) {
+        paginator.add(block);
+    }
+    const std::vector<Page> pages = paginator.take();
 
     QPainter painter;
     if (!painter.begin(&device)) {
@@ -437,9 +578,16 @@ void paintDocument(const DocumentContent& content, const DocumentTheme& theme, Q
             throw DocumentError("the document's next page could not be started");
         }
         paintBlocks(canvas, painter, header, canvas.px(kPageMarginTop));
-        for (const Placement& placement : pages[static_cast<std::size_t>(page)]) {
-            paintBlock(canvas, painter, *placement.block, bodyTop + placement.top,
-                placement.slice ? &*placement.slice : nullptr);
+        const Page& shown = pages[static_cast<std::size_t>(page)];
+        for (const BoxPiece& piece : shown.boxes) {
+            paintBoxFrame(canvas, painter, *piece.box, bodyTop + piece.top, piece.height);
+        }
+        for (const Placement& placement : shown.placements) {
+            if (placement.block != nullptr) {
+                paintBlock(canvas, painter, *placement.block, bodyTop + placement.top);
+            } else {
+                paintRow(painter, *placement.row, bodyTop + placement.top, placement.slice);
+            }
         }
         if (content.footer) {
             paintBlocks(canvas, painter, layBlocks(canvas, content.footer(page + 1, pageCount)), footerTop);

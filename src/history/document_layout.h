@@ -106,6 +106,8 @@ public:
     qreal naturalWidth(const QString& text, const DocumentTextStyle& style) const;
     // The text laid out within the area's width, placed in it by `alignment`.
     void drawText(QPainter& painter, const QString& text, const DocumentTextStyle& style, const QRectF& area, Qt::Alignment alignment) const;
+    // A laid out text with its top left corner at `at`.
+    static void drawLayout(QPainter& painter, const QTextLayout& layout, const QColor& color, const QPointF& at);
 
 private:
     QPaintDevice* m_device;
@@ -114,13 +116,26 @@ private:
     qreal m_unitsPerPoint;
 };
 
-// A picture of fixed height across the content width, never split.
+// A picture across the content width, never split: `height` points tall,
+// or as tall as `measure` finds on the canvas when its texts decide.
 struct DocumentDrawing {
     qreal height;
     std::function<void(const DocumentCanvas& canvas, QPainter& painter, const QRectF& area)> paint;
+    std::function<qreal(const DocumentCanvas& canvas)> measure = {};
 };
 
-using DocumentBlock = std::variant<DocumentGap, DocumentRow, DocumentRule, DocumentDrawing>;
+// Rows in a box across the content width, `padding` points inside its
+// edge, with rounded corners. A box that fits on a page is kept whole;
+// a taller one goes on over the next pages, boxed on each.
+struct DocumentBox {
+    std::vector<DocumentRow> rows;
+    qreal padding = 0;
+    QColor fill;
+    std::optional<GridLines> border;
+    qreal radius = 0;
+};
+
+using DocumentBlock = std::variant<DocumentGap, DocumentRow, DocumentRule, DocumentDrawing, DocumentBox>;
 
 // Appends `block`, built in place: a moved variant temporary trips GCC's
 // uninitialised-use warning.

@@ -2,6 +2,7 @@
 
 #include "base/app_localizations.h"
 #include "base/formatters.h"
+#include "history/document_drawings.h"
 #include "history/document_fonts.h"
 #include "history/document_formatters.h"
 #include "history/document_locale.h"
@@ -11,7 +12,6 @@
 
 #include <QPainter>
 #include <QStringList>
-#include <QTextLayout>
 
 namespace brenvik {
 
@@ -127,25 +127,8 @@ DocumentDrawing gradeCircle(const DocumentLocale& locale, const ScanSummary& sum
     const QString score = locale.wrapLtr(summary.score ? QString::number(*summary.score) + u"/100"_s : kDash);
     return DocumentDrawing { 110, [color, label, score](const DocumentCanvas& canvas, QPainter& painter, const QRectF& area) {
                                 const qreal size = canvas.px(110);
-                                const qreal border = canvas.px(4);
                                 const QRectF circle(area.center().x() - size / 2, area.top(), size, size);
-                                painter.setPen(QPen(color, border));
-                                painter.setBrush(Qt::NoBrush);
-                                painter.drawEllipse(circle.adjusted(border / 2, border / 2, -border / 2, -border / 2));
-
-                                const DocumentTextStyle labelStyle { 30, true, color };
-                                const DocumentTextStyle scoreStyle { 11 };
-                                const Qt::Alignment centred = Qt::AlignHCenter | Qt::AlignAbsolute;
-                                const qreal inner = size - 2 * border;
-                                const qreal labelHeight
-                                    = canvas.layoutText(label, labelStyle, centred, inner)->boundingRect().height();
-                                const qreal scoreHeight
-                                    = canvas.layoutText(score, scoreStyle, centred, inner)->boundingRect().height();
-                                const qreal top = circle.center().y() - (labelHeight + scoreHeight) / 2;
-                                const qreal left = circle.left() + border;
-                                canvas.drawText(painter, label, labelStyle, QRectF(left, top, inner, labelHeight), centred);
-                                canvas.drawText(painter, score, scoreStyle,
-                                    QRectF(left, top + labelHeight, inner, scoreHeight), centred);
+                                paintScoreCircle(canvas, painter, circle, canvas.px(4), color, label, { 30, true, color }, score, { 11 });
                             } };
 }
 

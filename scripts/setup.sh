@@ -28,7 +28,7 @@ packages=(
     libsqlite3-dev libsqlitecpp-dev nlohmann-json3-dev libqrcodegencpp-dev libssl-dev
     # tests
     libgtest-dev libgmock-dev googletest
-    xvfb xauth poppler-utils zbar-tools fonts-noto-core fonts-material-design-icons-iconfont
+    xvfb xauth poppler-utils zbar-tools fonts-dejavu-core fonts-noto-core fonts-material-design-icons-iconfont
     # the Windows pieces: cross compiler and Wine to run their tests
     g++-mingw-w64-x86-64 wine wine64
 )

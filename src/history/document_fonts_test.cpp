@@ -1,4 +1,5 @@
 #include "history/document_fonts.h"
+#include "history/document_test_support.h"
 #include "system/probe_errors.h"
 #include "testing/test_support.h"
 
@@ -16,34 +17,7 @@ namespace brenvik {
 namespace {
 
 using namespace Qt::Literals::StringLiterals;
-
-// Sets or clears an environment variable for one test.
-class ScopedEnvironment {
-public:
-    ScopedEnvironment(const char* name, const std::optional<QString>& value) : m_name(name)
-    {
-        if (qEnvironmentVariableIsSet(name)) {
-            m_old = qEnvironmentVariable(name);
-        }
-        if (value) {
-            qputenv(name, value->toUtf8());
-        } else {
-            qunsetenv(name);
-        }
-    }
-    ~ScopedEnvironment()
-    {
-        if (m_old) {
-            qputenv(m_name, m_old->toUtf8());
-        } else {
-            qunsetenv(m_name);
-        }
-    }
-
-private:
-    const char* m_name;
-    std::optional<QString> m_old;
-};
+using testing::ScopedEnvironment;
 
 QByteArray fileBytes(const QString& path)
 {

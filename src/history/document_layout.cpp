@@ -224,8 +224,7 @@ std::vector<LaidBlock> layBlocks(const DocumentCanvas& canvas, const std::vector
         } else if (const auto* rule = std::get_if<DocumentRule>(&block)) {
             laid.emplace_back(LaidRule { canvas.px(rule->thickness), rule->color });
         } else if (const auto* drawing = std::get_if<DocumentDrawing>(&block)) {
-            const qreal height = drawing->measure ? drawing->measure(canvas) : drawing->height;
-            laid.emplace_back(LaidDrawing { canvas.px(height), drawing });
+            laid.emplace_back(LaidDrawing { canvas.px(drawing->height), drawing });
         } else {
             const auto& box = std::get<DocumentBox>(block);
             LaidBox laidBox { &box, {}, canvas.px(box.padding) };
@@ -507,7 +506,7 @@ QFont DocumentCanvas::font(const DocumentTextStyle& style) const
 std::unique_ptr<QTextLayout> DocumentCanvas::layoutText(
     const QString& text, const DocumentTextStyle& style, Qt::Alignment alignment, qreal width) const
 {
-    auto layout = std::make_unique<QTextLayout>(text, font(style), m_device);
+    auto layout = std::make_unique<QTextLayout>(QString(text).replace(u'\n', QChar::LineSeparator), font(style), m_device);
     layout->setTextOption(textOption(alignment, m_direction, QTextOption::WrapAtWordBoundaryOrAnywhere));
     layout->setCacheEnabled(true);
     layoutLines(*layout, width);

@@ -100,7 +100,8 @@ public:
     Qt::LayoutDirection direction() const { return m_direction; }
     QFont font(const DocumentTextStyle& style) const;
 
-    // The text broken into lines of at most `width` device units.
+    // The text broken into lines of at most `width` device units; a line
+    // feed starts a new line.
     std::unique_ptr<QTextLayout> layoutText(const QString& text, const DocumentTextStyle& style, Qt::Alignment alignment, qreal width) const;
     // The width the text needs on one line.
     qreal naturalWidth(const QString& text, const DocumentTextStyle& style) const;
@@ -116,12 +117,10 @@ private:
     qreal m_unitsPerPoint;
 };
 
-// A picture across the content width, never split: `height` points tall,
-// or as tall as `measure` finds on the canvas when its texts decide.
+// A picture of fixed height across the content width, never split.
 struct DocumentDrawing {
     qreal height;
     std::function<void(const DocumentCanvas& canvas, QPainter& painter, const QRectF& area)> paint;
-    std::function<qreal(const DocumentCanvas& canvas)> measure = {};
 };
 
 // Rows in a box across the content width, `padding` points inside its

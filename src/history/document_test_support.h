@@ -4,6 +4,9 @@
 
 #include <QLocale>
 #include <QString>
+#include <QtGlobal>
+
+#include <optional>
 
 namespace brenvik::testing {
 
@@ -22,5 +25,33 @@ inline QString marks(QString text)
 {
     return text.replace(u'|', QChar(0x200E));
 }
+
+// Sets or clears an environment variable for one test.
+class ScopedEnvironment {
+public:
+    ScopedEnvironment(const char* name, const std::optional<QString>& value) : m_name(name)
+    {
+        if (qEnvironmentVariableIsSet(name)) {
+            m_old = qEnvironmentVariable(name);
+        }
+        if (value) {
+            qputenv(name, value->toUtf8());
+        } else {
+            qunsetenv(name);
+        }
+    }
+    ~ScopedEnvironment()
+    {
+        if (m_old) {
+            qputenv(m_name, m_old->toUtf8());
+        } else {
+            qunsetenv(m_name);
+        }
+    }
+
+private:
+    const char* m_name;
+    std::optional<QString> m_old;
+};
 
 } // namespace brenvik::testing

@@ -2,6 +2,7 @@
 
 #include "base/app_localizations.h"
 #include "base/formatters.h"
+#include "history/document_blocks.h"
 #include "history/document_drawings.h"
 #include "history/document_fonts.h"
 #include "history/document_formatters.h"
@@ -59,60 +60,37 @@ std::pair<QString, QString> diskRow(const DiskSummary& disk, const AppLocalizati
     return { item, parts.join(kSeparator) };
 }
 
-DocumentCell cell(const QString& text, DocumentTextStyle style, Qt::Alignment alignment,
-    DocumentCell::Width width = DocumentCell::Width::rest)
-{
-    DocumentCell c;
-    c.text = text;
-    c.style = style;
-    c.alignment = alignment;
-    c.width = width;
-    return c;
-}
-
-DocumentRow paragraph(const QString& text, DocumentTextStyle style, Qt::Alignment alignment)
-{
-    return DocumentRow { { cell(text, style, alignment) }, 0, 0, std::nullopt, std::nullopt };
-}
-
-Qt::Alignment endAlignment(const DocumentLocale& locale)
-{
-    return Qt::AlignAbsolute | (locale.isRightToLeft() ? Qt::AlignLeft : Qt::AlignRight);
-}
-
 std::vector<DocumentBlock> header(const DocumentLocale& locale, const InspectionReportInput& input)
 {
     const AppLocalizations& l = locale.catalogue();
     const ShopLetterhead& shop = input.letterhead;
     std::vector<DocumentBlock> blocks;
 
-    DocumentCell title = cell(locale.wrapLatinRuns(shop.shopName.isEmpty() ? l.reportDefaultTitle() : shop.shopName),
+    DocumentCell title = textCell(locale.wrapLatinRuns(shop.shopName.isEmpty() ? l.reportDefaultTitle() : shop.shopName),
         { 18, true }, locale.textAlign());
     title.maxLines = 2;
-    DocumentCell product = cell(
+    DocumentCell product = textCell(
         u"Brenvik"_s, { 11, false, DocumentPalette::grey }, endAlignment(locale) | Qt::AlignVCenter, DocumentCell::Width::natural);
     appendBlock(blocks, DocumentRow { { title, product }, 0, 0, std::nullopt, std::nullopt });
 
-    // The phone is fenced as a whole: a Latin run cannot begin with "+", so
-    // "+966 55 123 4567" would otherwise print its plus after the number.
     QStringList contact;
     if (!shop.phone.isEmpty()) {
-        contact << locale.fenceCell(shop.phone);
+        contact << printedPhone(locale, shop.phone);
     }
     if (!shop.address.isEmpty()) {
         contact << locale.wrapLatinRuns(shop.address);
     }
     if (!contact.isEmpty()) {
         appendBlock(blocks, DocumentGap { 2 });
-        DocumentCell line = cell(contact.join(kSeparator), { 10, false, DocumentPalette::darkGrey }, locale.textAlign());
+        DocumentCell line = textCell(contact.join(kSeparator), { 10, false, DocumentPalette::darkGrey }, locale.textAlign());
         line.maxLines = 2;
         appendBlock(blocks, DocumentRow { { line }, 0, 0, std::nullopt, std::nullopt });
     }
     appendBlock(blocks, DocumentGap { 8 });
     // The date is fenced too: its two numbers would otherwise swap places in
     // a right-to-left line.
-    DocumentCell number = cell(l.reportNumberLabel() + locale.wrapLatinRuns(input.number), { 10 }, locale.textAlign());
-    DocumentCell date = cell(locale.wrapLtr(formatDocumentDate(input.takenAt)), { 10 }, endAlignment(locale),
+    DocumentCell number = textCell(l.reportNumberLabel() + locale.wrapLatinRuns(input.number), { 10 }, locale.textAlign());
+    DocumentCell date = textCell(locale.wrapLtr(formatDocumentDate(input.takenAt)), { 10 }, endAlignment(locale),
         DocumentCell::Width::natural);
     appendBlock(blocks, DocumentRow { { number, date }, 0, 0, std::nullopt, std::nullopt });
     appendBlock(blocks, DocumentRule { 1, DocumentPalette::lineGrey });
@@ -139,9 +117,9 @@ void addSummaryTable(std::vector<DocumentBlock>& blocks, const DocumentLocale& l
     const GridLines grid { 0.5, DocumentPalette::lineGrey };
     const auto tableRow = [&](const QString& item, const QString& value, bool headerRow) {
         const DocumentTextStyle style { 10, headerRow };
-        DocumentCell itemCell = cell(item, style, locale.cellAlignment(), DocumentCell::Width::fixed);
+        DocumentCell itemCell = textCell(item, style, locale.cellAlignment(), DocumentCell::Width::fixed);
         itemCell.points = itemWidth;
-        const DocumentCell valueCell = cell(value, style, locale.cellAlignment());
+        const DocumentCell valueCell = textCell(value, style, locale.cellAlignment());
         return DocumentRow { { itemCell, valueCell }, 6, 4, grid,
             headerRow ? std::optional<QColor>(DocumentPalette::headerFill) : std::nullopt };
     };
@@ -173,32 +151,13 @@ std::vector<DocumentBlock> body(const DocumentLocale& locale, const ScanSummary&
         appendBlock(blocks, paragraph(l.reportRecommendationsTitle(), sectionTitle, locale.textAlign()));
         appendBlock(blocks, DocumentGap { 8 });
         for (const CriticalIssue& issue : summary.criticalIssues) {
-            const DocumentCell bullet = cell(u"• "_s, { 11 }, locale.textAlign(), DocumentCell::Width::natural);
-            const DocumentCell text = cell(locale.wrapLatinRuns(recommendationText(issue, l)), { 11 }, locale.textAlign());
+            const DocumentCell bullet = textCell(u"• "_s, { 11 }, locale.textAlign(), DocumentCell::Width::natural);
+            const DocumentCell text = textCell(locale.wrapLatinRuns(recommendationText(issue, l)), { 11 }, locale.textAlign());
             appendBlock(blocks, DocumentRow { { bullet, text }, 0, 0, std::nullopt, std::nullopt });
             appendBlock(blocks, DocumentGap { 4 });
         }
         appendBlock(blocks, DocumentGap { 16 });
     }
-    return blocks;
-}
-
-std::vector<DocumentBlock> footer(const DocumentLocale& locale, const ShopLetterhead& letterhead, int page, int pageCount)
-{
-    const AppLocalizations& l = locale.catalogue();
-    const DocumentTextStyle style { 8, false, DocumentPalette::grey };
-    const auto pageText = [&](int x, int y) {
-        return locale.wrapLatinRuns(l.documentPageWord() + QString::number(x) + l.documentPageOf() + QString::number(y));
-    };
-    DocumentCell text = cell(locale.wrapLatinRuns(letterhead.footerText.isEmpty() ? l.reportIssuedBy() : letterhead.footerText),
-        style, locale.textAlign());
-    text.maxLines = 2;
-    DocumentCell number = cell(pageText(page, pageCount), style, endAlignment(locale), DocumentCell::Width::natural);
-    // Wide enough for any page count, so every page's footer is equally tall.
-    number.sizingText = pageText(9999, 9999);
-    std::vector<DocumentBlock> blocks;
-    appendBlock(blocks, DocumentRule { 0.5, DocumentPalette::lineGrey });
-    appendBlock(blocks, DocumentRow { { text, number }, 0, 0, std::nullopt, std::nullopt });
     return blocks;
 }
 
@@ -313,7 +272,7 @@ DocumentContent inspectionReportContent(const DocumentLocale& locale, const Insp
     content.header = header(locale, input);
     content.body = body(locale, input.summary);
     content.footer = [locale, letterhead = input.letterhead](int page, int pageCount) {
-        return footer(locale, letterhead, page, pageCount);
+        return letterheadFooter(locale, letterhead, page, pageCount);
     };
     return content;
 }

@@ -2,12 +2,11 @@
 #include "history/document_test_support.h"
 #include "history/document_locale.h"
 #include "history/inspection_report.h"
+#include "history/pdf_test_support.h"
 #include "testing/test_support.h"
 
-#include <QDir>
 #include <QFile>
 #include <QImage>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QTimeZone>
 
@@ -20,6 +19,12 @@ using namespace Qt::Literals::StringLiterals;
 using testing::arabic;
 using testing::english;
 using testing::marks;
+using testing::containsWords;
+using testing::flatText;
+using testing::pdfFonts;
+using testing::pdfText;
+using testing::WordBox;
+using testing::wordBoxes;
 
 // 2024-12-11 10:19:05.678 UTC.
 const QDateTime kTakenAt = QDateTime::fromMSecsSinceEpoch(1733912345678, QTimeZone::utc());
@@ -235,71 +240,13 @@ TEST(InspectionReport, NumberIsTheScanTimeInMilliseconds)
 
 // ---- The written PDF, read back with poppler's tools.
 
-QString run(const QString& program, const QStringList& arguments)
-{
-    QProcess process;
-    process.start(program, arguments);
-    EXPECT_TRUE(process.waitForFinished(30000)) << program.toStdString();
-    EXPECT_EQ(process.exitCode(), 0) << program.toStdString() << ": " << process.readAllStandardError().toStdString();
-    return QString::fromUtf8(process.readAllStandardOutput());
-}
-
-QString samplesFolder()
-{
-    const QString folder = QDir(testing::binDir()).absoluteFilePath(u"../report-samples"_s);
-    QDir().mkpath(folder);
-    return folder;
-}
-
 QString writeReport(const QString& name, const InspectionReportInput& input)
 {
-    const QByteArray pdf = testing::await(buildInspectionReportPdf(input, testing::binDir()));
-    const QString path = samplesFolder() + u"/"_s + name + u".pdf"_s;
-    QFile file(path);
-    EXPECT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(pdf);
-    return path;
-}
-
-QString pdfText(const QString& path)
-{
-    // Left-to-right marks carry no glyph; poppler drops them.
-    return run(u"pdftotext"_s, { u"-enc"_s, u"UTF-8"_s, path, u"-"_s });
-}
-
-// Every font of the file with its embedded flag: "Tajawal-Bold yes".
-QStringList pdfFonts(const QString& path)
-{
-    QStringList fonts;
-    const QStringList lines = run(u"pdffonts"_s, { path }).split(u'\n', Qt::SkipEmptyParts);
-    for (const QString& line : lines.mid(2)) {
-        const QStringList columns = line.split(u' ', Qt::SkipEmptyParts);
-        // name type [type] encoding emb sub uni object ID
-        const QString name = columns.first();
-        fonts << name.mid(name.indexOf(u'+') + 1) + u" "_s + columns.at(columns.size() - 5);
-    }
-    return fonts;
+    return testing::writeSample(name, testing::await(buildInspectionReportPdf(input, testing::binDir())));
 }
 
 const ShopLetterhead kArabicShop { u"مركز الأمل لصيانة الحاسوب"_s, u"+966 55 123 4567"_s, u"شارع الملك فهد، الرياض"_s,
     u"ضمان 30 يوماً على القطع"_s };
-
-// The document's words in reading order: presentation forms folded back to
-// letters, the direction embeddings poppler adds around right-to-left lines
-// removed and every run of white space made one blank.
-QString flatText(const QString& path)
-{
-    static const QRegularExpression embeddings(u"[\\x{202A}-\\x{202E}]"_s);
-    return pdfText(path).normalized(QString::NormalizationForm_KC).remove(embeddings).simplified();
-}
-
-// Poppler guesses the blanks of Arabic lines from glyph gaps, so texts are
-// compared without them.
-bool containsWords(const QString& text, const QString& words)
-{
-    static const QRegularExpression blanks(u"\\s+"_s);
-    return QString(text).remove(blanks).contains(QString(words).remove(blanks));
-}
 
 TEST(InspectionReport, EveryMachineInBothLanguages)
 {
@@ -365,35 +312,6 @@ TEST(InspectionReport, EmptyShopAndEmptyScanUseTheFallbacks)
     }
 }
 
-struct WordBox {
-    QString text;
-    QRectF box;
-    int page;
-};
-
-// Every word of the file with its box in points, from pdftotext -bbox.
-std::vector<WordBox> wordBoxes(const QString& path)
-{
-    std::vector<WordBox> words;
-    static const QRegularExpression page(u"<page "_s);
-    static const QRegularExpression word(
-        uR"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)re"_s);
-    int pageNumber = 0;
-    for (const QString& line : run(u"pdftotext"_s, { u"-bbox"_s, path, u"-"_s }).split(u'\n')) {
-        if (line.contains(page)) {
-            ++pageNumber;
-        }
-        const QRegularExpressionMatch m = word.match(line);
-        if (m.hasMatch()) {
-            words.push_back({ m.captured(5),
-                QRectF(QPointF(m.captured(1).toDouble(), m.captured(2).toDouble()),
-                    QPointF(m.captured(3).toDouble(), m.captured(4).toDouble())),
-                pageNumber });
-        }
-    }
-    return words;
-}
-
 TEST(InspectionReport, ArabicLetterheadPrintsThePhoneAsWritten)
 {
     const QString path = writeReport(u"inspection-phone-ar"_s,
@@ -417,18 +335,11 @@ TEST(InspectionReport, ArabicLetterheadPrintsThePhoneAsWritten)
     EXPECT_LT(plus->box.center().x(), last->box.left());
 }
 
-// The first page drawn at 72 dots per inch, one pixel a point.
-QImage firstPageAtPoints(const QString& pdf)
-{
-    const QString stem = pdf.chopped(4) + u"-page1"_s;
-    run(u"pdftoppm"_s, { u"-r"_s, u"72"_s, u"-f"_s, u"1"_s, u"-l"_s, u"1"_s, u"-png"_s, u"-singlefile"_s, pdf, stem });
-    return QImage(stem + u".png"_s);
-}
-
 TEST(InspectionReport, GradeCircleKeepsItsDistanceFromTheHeaderRule)
 {
-    const QImage page = firstPageAtPoints(
-        writeReport(u"inspection-spacing-en"_s, { u"en"_s, u"BV-1"_s, kTakenAt, kArabicShop, fixtureSummary(u"healthy_laptop"_s) }));
+    const QImage page = testing::pageImage(
+        writeReport(u"inspection-spacing-en"_s, { u"en"_s, u"BV-1"_s, kTakenAt, kArabicShop, fixtureSummary(u"healthy_laptop"_s) }),
+        1, 72);
     ASSERT_FALSE(page.isNull());
     const auto isGrey = [](QRgb p) { return qAbs(qRed(p) - 0xBD) < 40 && qAbs(qGreen(p) - 0xBD) < 40 && qAbs(qBlue(p) - 0xBD) < 40; };
     const auto isGreen = [](QRgb p) { return qGreen(p) > qRed(p) + 60 && qGreen(p) > qBlue(p) + 40; };

@@ -1,3 +1,4 @@
+#include "history/inventory_test_support.h"
 #include "history/parts_audit.h"
 #include "testing/test_support.h"
 
@@ -8,86 +9,7 @@ namespace {
 
 using namespace Qt::Literals::StringLiterals;
 
-constexpr std::int64_t kGiB = std::int64_t { 1 } << 30;
-
-InventoryPart board(const QString& serial)
-{
-    InventoryPart p;
-    p.kind = PartKind::board;
-    p.model = u"20N2S0B700"_s;
-    p.serial = serial;
-    return p;
-}
-
-InventoryPart module(const QString& slot, const QString& serial, const QString& model = u"M471A1K43DB1-CWE"_s)
-{
-    InventoryPart p;
-    p.kind = PartKind::memory;
-    p.slot = slot;
-    p.vendor = u"80CE000080CE"_s;
-    p.model = model;
-    p.serial = serial;
-    p.bytes = 8 * kGiB;
-    return p;
-}
-
-InventoryPart disk(const QString& model, const QString& serial, std::optional<std::int64_t> bytes = 512 * kGiB)
-{
-    InventoryPart p;
-    p.kind = PartKind::disk;
-    p.model = model;
-    p.serial = serial;
-    p.bytes = bytes;
-    return p;
-}
-
-InventoryPart panel(
-    const QString& vendor, const QString& model, std::optional<std::int64_t> year, std::optional<std::int64_t> week)
-{
-    InventoryPart p;
-    p.kind = PartKind::panel;
-    p.vendor = vendor;
-    p.model = model;
-    p.serial = u"0"_s;
-    p.year = year;
-    p.week = week;
-    return p;
-}
-
-InventoryPart battery(const QString& model, const QString& serial, std::optional<std::int64_t> designMWh = 57000)
-{
-    InventoryPart p;
-    p.kind = PartKind::battery;
-    p.model = model;
-    p.serial = serial;
-    p.designMWh = designMWh;
-    return p;
-}
-
-// A laptop with an identity for every kind.
-HardwareInventory laptop()
-{
-    HardwareInventory i;
-    i.board = board(u"L1HF95Y00GZ"_s);
-    i.memory = { module(u"ChannelA-DIMM0"_s, u"3A1B2C3D"_s), module(u"ChannelB-DIMM0"_s, u"4A1B2C3D"_s) };
-    i.disks = { disk(u"SAMSUNG MZVLB512HBJQ-000L7"_s, u"S4EWNX0R123456"_s) };
-    i.panel = panel(u"LGD"_s, u"LP140WF6-SPB7"_s, 2018, 9);
-    i.battery = battery(u"01AV421"_s, u"1234"_s);
-    return i;
-}
-
-PartChange replaced(InventoryPart previous, InventoryPart current)
-{
-    return { PartChangeType::replaced, std::move(previous), std::move(current) };
-}
-PartChange removed(InventoryPart previous)
-{
-    return { PartChangeType::removed, std::move(previous), std::nullopt };
-}
-PartChange added(InventoryPart current)
-{
-    return { PartChangeType::added, std::nullopt, std::move(current) };
-}
+using namespace testing::inventory;
 
 TEST(NormalizedSerial, SeparatorsCaseAndPlaceholders)
 {

@@ -242,7 +242,7 @@ std::vector<DocumentBlock> body(const DocumentLocale& locale, const RepairCertif
         appendBlock(blocks, hardwareBox(locale, input.result));
         appendBlock(blocks, DocumentGap { 14 });
     }
-    appendBlock(blocks, paragraph(l.certificateTableTitle(), { 13, true }, locale.textAlign()));
+    appendBlock(blocks, paragraph(l.comparisonTableTitle(), { 13, true }, locale.textAlign()));
     appendBlock(blocks, DocumentGap { 6 });
     addComparisonTable(blocks, locale, input.result);
     appendBlock(blocks, DocumentGap { 18 });

@@ -18,6 +18,7 @@
 #include "base/app_router.h"
 #include "base/route_table.h"
 #include "base/theme_mode.h"
+#include "data/app_database.h"
 #include "scan/quick_scan_notifier.h"
 #include "ui_kit/ui/app_fonts.h"
 #include "ui_kit/ui/page_column.h"
@@ -29,6 +30,7 @@
 #include <QElapsedTimer>
 #include <QRegularExpression>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTemporaryFile>
 #include <QTextStream>
 #include <QVBoxLayout>
@@ -101,6 +103,11 @@ public:
     {
         applyLocale(language);
         m_container = makeAppContainer(language);
+        // A database of the window's own: pictures never depend on what earlier
+        // runs or other windows recorded.
+        m_container->overrideWith(appDatabaseHolder, [folder = m_database.path()](AppContainer&) {
+            return std::make_unique<AppDatabase>(openAppDatabase(folder));
+        });
         ThemeModeNotifier& theme = m_container->read(themeModeHolder);
         settleEvents();
         if (theme.mode() != mode) {
@@ -191,6 +198,7 @@ private:
     QDir m_folder;
     QString m_suffix;
     QString m_tail;
+    QTemporaryDir m_database;
     std::unique_ptr<AppContainer> m_container;
     AppRouter m_router;
     std::unique_ptr<RootApp> m_root;
@@ -313,7 +321,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "cannot create %s\n", qPrintable(options->output));
         return 1;
     }
-    // The gallery never touches the technician's own database or files.
+    // The gallery never touches the technician's own files.
     QStandardPaths::setTestModeEnabled(true);
     describeApplication();
     loadAppFonts();

@@ -9,6 +9,7 @@
 #include "app/app_pages.h"
 #include "app/root_app.h"
 #include "history/ui/inspection_report_printing.h"
+#include "history/ui/parts_changed_banner.h"
 #include "rescue/display_handoff.h"
 #include "scan/quick_scan_notifier.h"
 #include "scan/ui/quick_scan_page.h"
@@ -75,6 +76,10 @@ std::unique_ptr<AppContainer> makeAppContainer(const QString& startLocale)
     container->overrideWith(reportPrinterHolder, [](AppContainer&) {
         return std::make_unique<ValueHolder<ReportPrinter>>(
             [](QWidget* context, DeviceSnapshot snapshot) { return printInspectionReport(context, std::move(snapshot)); });
+    });
+    container->overrideWith(partsBannerHolder, [](AppContainer&) {
+        return std::make_unique<ValueHolder<PartsBannerFactory>>(
+            [](AppContainer& c, const DeviceSnapshot& snapshot) { return new PartsChangedBanner(c, snapshot); });
     });
     return container;
 }

@@ -46,6 +46,17 @@ TEST(ProgramState, DashboardPrintsThroughTheInspectionReport)
     EXPECT_FALSE(static_cast<bool>(bare.read(reportPrinterHolder).value()));
 }
 
+// Likewise the parts audit comes after the dashboard: the program's state
+// hands it the banner of changed parts.
+TEST(ProgramState, DashboardShowsThePartsChangedBanner)
+{
+    const std::unique_ptr<AppContainer> container = makeAppContainer(QStringLiteral("en"));
+    const PartsBannerFactory& banner = container->read(partsBannerHolder).value();
+    ASSERT_TRUE(static_cast<bool>(banner));
+    AppContainer bare;
+    EXPECT_FALSE(static_cast<bool>(bare.read(partsBannerHolder).value()));
+}
+
 TEST(SavedLocale, ReadThroughItsOwnConnection)
 {
     QTemporaryDir folder;

@@ -4,6 +4,7 @@
 #include "base/formatters.h"
 #include "history/comparison_texts.h"
 #include "history/session_summary.h"
+#include "scan/device_labels.h"
 
 #include <QStringList>
 
@@ -44,7 +45,8 @@ VisitTrend visitTrend(const ScanSession& oldest, const ScanSession& newest, cons
 {
     const std::int64_t months = monthsBetween(oldest.startedAt, newest.startedAt);
     VisitTrend trend;
-    trend.gradeLine = l.trendGradeLead() + oldest.overallGrade + comparisonArrow(l) + newest.overallGrade;
+    trend.gradeLine = l.trendGradeLead() + leftToRightIn(oldest.overallGrade, l) + comparisonArrow(l)
+        + leftToRightIn(newest.overallGrade, l);
     trend.scores = scoreOrDash(oldest.overallScore) + comparisonArrow(l) + scoreOrDash(newest.overallScore);
     if (oldest.batteryHealthPercent && newest.batteryHealthPercent) {
         trend.batteryLine = healthLine(l.trendBattery(), *oldest.batteryHealthPercent, *newest.batteryHealthPercent, months, l);

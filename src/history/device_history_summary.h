@@ -14,7 +14,8 @@ namespace brenvik {
 
 class AppLocalizations;
 
-// How a machine changed from its first recorded visit to its last.
+// How a machine changed from its first recorded visit to its last, for the
+// screen: on an Arabic screen grades keep their order ("B+", not "+B").
 struct VisitTrend {
     // "Grade: C → B+".
     QString gradeLine;

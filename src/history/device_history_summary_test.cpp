@@ -55,7 +55,10 @@ TEST(VisitTrend, BatteryTrendWithAndWithoutAMonth)
 
     newest.startedAt = kFirstVisit.addDays(29);
     EXPECT_EQ(visitTrend(oldest, newest, english()).batteryLine, u"Battery health was 90% — now 84% (down 6%)"_s);
-    EXPECT_EQ(visitTrend(oldest, newest, arabic()).batteryLine, u"صحة البطارية كانت 90% — الآن 84% (انخفاض 6%)"_s);
+    const VisitTrend arabicTrend = visitTrend(oldest, newest, arabic());
+    EXPECT_EQ(arabicTrend.batteryLine, u"صحة البطارية كانت 90% — الآن 84% (انخفاض 6%)"_s);
+    // Grades keep their order on an Arabic screen, the arrow reads from the older one.
+    EXPECT_EQ(arabicTrend.gradeLine, QString(u"الدرجة: |A| ^←^ |B+|"_s).replace(u'|', QChar(0x200E)).replace(u'^', QChar(0x200F)));
 }
 
 TEST(VisitTrend, UnknownValuesLeaveTheirLinesOut)

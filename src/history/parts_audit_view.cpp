@@ -3,6 +3,7 @@
 #include "base/app_localizations.h"
 #include "base/formatters.h"
 #include "history/part_texts.h"
+#include "scan/device_labels.h"
 
 #include <algorithm>
 
@@ -56,7 +57,7 @@ PartsAuditView partsAuditView(const BaselineState& baseline, const HardwareInven
 
 QStringList partsAuditTexts(const PartsAuditView& view, const AppLocalizations& l)
 {
-    const QString date = view.previousVisitAt ? formatShortDateTime(*view.previousVisitAt) : QString();
+    const QString date = view.previousVisitAt ? leftToRightIn(formatShortDateTime(*view.previousVisitAt), l) : QString();
     switch (view.state) {
     case PartsAuditView::State::loading:
         return {};
@@ -96,7 +97,7 @@ std::optional<PartsChangedNotice> partsChangedNotice(const BaselineState& baseli
 
 QString partsChangedText(const PartsChangedNotice& notice, const AppLocalizations& l)
 {
-    return l.partsChangedBanner().arg(formatShortDateTime(notice.previousVisitAt), formatPartKinds(notice.kinds, l));
+    return l.partsChangedBanner().arg(leftToRightIn(formatShortDateTime(notice.previousVisitAt), l), formatPartKinds(notice.kinds, l));
 }
 
 } // namespace brenvik

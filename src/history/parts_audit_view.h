@@ -45,7 +45,8 @@ struct PartsAuditView {
 
 PartsAuditView partsAuditView(const BaselineState& baseline, const HardwareInventory& current);
 
-// The texts of the card without its change lines: the message of a state, or
+// The texts of the card without its change lines (a date keeps its order on
+// an Arabic screen): the message of a state, or
 // the heading over the changes or the no-change line; then, when kinds could
 // not be compared, the line naming them. Nothing while loading.
 QStringList partsAuditTexts(const PartsAuditView& view, const AppLocalizations& catalogue);

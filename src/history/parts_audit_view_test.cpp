@@ -62,7 +62,7 @@ TEST(PartsAuditView, EveryStateSaysItsText)
     }
     const PartsAuditView same = partsAuditView(found(visitWith(laptop())), laptop());
     EXPECT_EQ(partsAuditTexts(same, english()), QStringList { u"No part changes detected since the visit on 7/3/2025 09:05"_s });
-    EXPECT_EQ(partsAuditTexts(same, arabic()), QStringList { u"لم يُرصد تبديل قطع منذ زيارة 7/3/2025 09:05"_s });
+    EXPECT_EQ(partsAuditTexts(same, arabic()), QStringList { testing::marks(u"لم يُرصد تبديل قطع منذ زيارة |7/3/2025 09:05|"_s) });
 }
 
 TEST(PartsAuditView, ChangeLinesNameTheKindAndBothParts)
@@ -91,7 +91,7 @@ TEST(PartsChangedNotice, OnlyWithChangesAndEachKindOnce)
     ASSERT_TRUE(notice);
     EXPECT_EQ(notice->kinds, (std::vector<PartKind> { PartKind::memory, PartKind::battery }));
     EXPECT_EQ(partsChangedText(*notice, english()), u"Parts changed since the previous visit (7/3/2025 09:05): Memory, Battery"_s);
-    EXPECT_EQ(partsChangedText(*notice, arabic()), u"رُصد تبديل قطع منذ الزيارة السابقة (7/3/2025 09:05): الذاكرة، البطارية"_s);
+    EXPECT_EQ(partsChangedText(*notice, arabic()), testing::marks(u"رُصد تبديل قطع منذ الزيارة السابقة (|7/3/2025 09:05|): الذاكرة، البطارية"_s));
 
     // Two replaced modules: Memory once.
     HardwareInventory bothModules = previous;

@@ -24,6 +24,23 @@ constexpr const char* kStressKeys[] = { "gpuStressVerdict", "gpuStressMaxTempC",
 
 } // namespace
 
+ScanSessionsCompanion sessionRow(QString id, QString deviceId, QDateTime startedAt, const ScanSummary& summary)
+{
+    const std::optional<DiskSummary> worst = worstDiskSummary(summary);
+    ScanSessionsCompanion session = ScanSessionsCompanion::insert(
+        std::move(id), std::move(deviceId), std::move(startedAt), summaryToJson(summary).dump());
+    session.overallScore = summary.score;
+    session.overallGrade = summary.gradeLabel;
+    session.customerName = QString();
+    session.customerPhone = QString();
+    session.batteryHealthPercent = summary.batteryHealthPercent;
+    session.batteryCycleCount = summary.batteryCycleCount;
+    session.storageVerdict = worst ? worst->verdict : QString();
+    session.storageWearPercent = worst ? worst->wearPercent : std::nullopt;
+    session.ramTotalBytes = summary.ramTotalBytes;
+    return session;
+}
+
 QCoro::Task<std::optional<QString>> saveScan(HistoryStore& store, DeviceSnapshot snapshot, InteractiveTestTally tally)
 {
     const QString fingerprint = co_await store.migrateLegacyFingerprint(snapshot.system.biosSerial, snapshot.system.boardSerial,
@@ -37,21 +54,8 @@ QCoro::Task<std::optional<QString>> saveScan(HistoryStore& store, DeviceSnapshot
             snapshot.system.model, snapshot.system.biosSerial);
         co_await mergeDuplicateDevices(store, deviceId);
 
-        const ScanSummary summary = buildScanSummary(snapshot, tally);
-        const std::optional<DiskSummary> worst = worstDiskSummary(summary);
         const QString sessionId = newId();
-        ScanSessionsCompanion session
-            = ScanSessionsCompanion::insert(sessionId, deviceId, snapshot.takenAt, summaryToJson(summary).dump());
-        session.overallScore = summary.score;
-        session.overallGrade = summary.gradeLabel;
-        session.customerName = QString();
-        session.customerPhone = QString();
-        session.batteryHealthPercent = summary.batteryHealthPercent;
-        session.batteryCycleCount = summary.batteryCycleCount;
-        session.storageVerdict = worst ? worst->verdict : QString();
-        session.storageWearPercent = worst ? worst->wearPercent : std::nullopt;
-        session.ramTotalBytes = summary.ramTotalBytes;
-        co_await insertSession(database, std::move(session));
+        co_await insertSession(database, sessionRow(sessionId, deviceId, snapshot.takenAt, buildScanSummary(snapshot, tally)));
         co_return std::optional<QString>(sessionId);
     });
 }

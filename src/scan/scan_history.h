@@ -1,9 +1,11 @@
 #pragma once
 
+#include "data/history_records.h"
 #include "hwtest/interactive_test_tally.h"
 #include "scan/device_snapshot.h"
 
 #include <QCoro/QCoroTask>
+#include <QDateTime>
 #include <QString>
 
 #include <optional>
@@ -11,6 +13,10 @@
 namespace brenvik {
 
 class HistoryStore;
+struct ScanSummary;
+
+// The session row a scan's summary is stored in, its columns filled from the summary.
+ScanSessionsCompanion sessionRow(QString id, QString deviceId, QDateTime startedAt, const ScanSummary& summary);
 
 // Records a scan: the machine's device row is found by its fingerprint or
 // added, rows of the same machine are merged into it, and one session is

@@ -7,6 +7,7 @@
 #include "history/inspection_report.h"
 #include "history/ui/inspection_report_printing.h"
 #include "history/ui/print_or_share.h"
+#include "history/ui/print_test_support.h"
 #include "history/ui/report_language_dialog.h"
 #include "hwtest/interactive_test_results.h"
 #include "system/probe_errors.h"
@@ -26,6 +27,8 @@ namespace brenvik {
 namespace {
 
 using namespace Qt::Literals::StringLiterals;
+using testing::FakePrintStep;
+using testing::PrintScreen;
 
 QString pdfText(const QString& path)
 {
@@ -44,25 +47,6 @@ InspectionReportInput sampleInput()
     input.summary.cpuName = u"Intel(R) Core(TM) i5-8250U"_s;
     return input;
 }
-
-// What the print step was asked to do, and what it answers.
-struct FakePrintStep {
-    bool accept = true;
-    // When set, the technician picked "print to a PDF file" with this name.
-    QString pdfFile;
-    int calls = 0;
-
-    PrintDialogStep step()
-    {
-        return [this](QPrinter& printer, QWidget*) -> QCoro::Task<bool> {
-            ++calls;
-            if (!pdfFile.isEmpty()) {
-                printer.setOutputFileName(pdfFile);
-            }
-            co_return accept;
-        };
-    }
-};
 
 struct CountedLayout {
     int calls = 0;
@@ -128,36 +112,6 @@ TEST(PrintOrShare, FailuresReachTheCaller)
     EXPECT_EQ(old.readAll(), "earlier report");
 }
 
-// The program's window around a page, with the state the report reads.
-class ReportScreen {
-public:
-    ReportScreen()
-    {
-        m_container.overrideWith(appDatabaseHolder,
-            [this](AppContainer&) { return std::make_unique<AppDatabase>(openAppDatabase(m_database.path())); });
-        attachContainer(&m_window, m_container);
-        page = new QWidget(&m_window);
-    }
-
-    void storeShop(const QString& name, const QString& phone)
-    {
-        auto database = m_database.open();
-        testing::await(upsertSetting(*database, kShopNameKey, name));
-        testing::await(upsertSetting(*database, kShopPhoneKey, phone));
-        testing::await(database->close());
-    }
-
-    AppContainer& container() { return m_container; }
-    ReportLanguageDialog* languageDialog() const { return m_window.findChild<ReportLanguageDialog*>(); }
-
-    QWidget* page = nullptr;
-
-private:
-    testing::DatabaseFolder m_database;
-    QWidget m_window;
-    AppContainer m_container;
-};
-
 DeviceSnapshot scannedAt(qint64 milliseconds)
 {
     DeviceSnapshot snapshot;
@@ -169,7 +123,7 @@ DeviceSnapshot scannedAt(qint64 milliseconds)
 
 TEST(PrintInspectionReport, ChosenLanguageShopAndTallyReachThePrintout)
 {
-    ReportScreen screen;
+    PrintScreen screen;
     screen.storeShop(u"Al Amin Repairs"_s, u"+971 4 555 0101"_s);
     // Two hands-on tests judged: the only scored part of this scan, so the score is their share.
     auto& results = screen.container().read(interactiveTestResultsHolder);
@@ -197,7 +151,7 @@ TEST(PrintInspectionReport, ChosenLanguageShopAndTallyReachThePrintout)
 TEST(PrintInspectionReport, NothingIsPrintedWithoutAnAnswerOrAScreen)
 {
     {
-        ReportScreen screen;
+        PrintScreen screen;
         FakePrintStep print;
         QCoro::Task<void> printing = printInspectionReport(screen.page, screen.container(), scannedAt(1), print.step(), testing::binDir());
         ASSERT_NE(screen.languageDialog(), nullptr);
@@ -206,7 +160,7 @@ TEST(PrintInspectionReport, NothingIsPrintedWithoutAnAnswerOrAScreen)
         EXPECT_EQ(print.calls, 0);
     }
     {
-        ReportScreen screen;
+        PrintScreen screen;
         FakePrintStep print;
         QCoro::Task<void> printing = printInspectionReport(screen.page, screen.container(), scannedAt(1), print.step(), testing::binDir());
         ASSERT_NE(screen.languageDialog(), nullptr);
@@ -216,7 +170,7 @@ TEST(PrintInspectionReport, NothingIsPrintedWithoutAnAnswerOrAScreen)
     }
     {
         // The page goes while the shop's details are still loading.
-        ReportScreen screen;
+        PrintScreen screen;
         FakePrintStep print;
         QCoro::Task<void> printing = printInspectionReport(screen.page, screen.container(), scannedAt(1), print.step(), testing::binDir());
         QWidget* page = screen.page;

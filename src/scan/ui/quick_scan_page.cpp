@@ -241,6 +241,9 @@ void QuickScanPage::showData(const DeviceSnapshot& snapshot)
     m_cards.clear();
     QVBoxLayout* column = m_data->column();
     column->addWidget(makeLabel(dashboardHeader(l, snapshot), TextStyle::title));
+    if (const PartsBannerFactory& banner = m_container.read(partsBannerHolder).value()) {
+        column->addWidget(banner(m_container, snapshot));
+    }
 
     if (!snapshot.warnings.empty()) {
         QStringList notes;

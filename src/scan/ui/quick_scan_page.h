@@ -69,6 +69,14 @@ using ReportPrinter = std::function<QCoro::Task<void>(QWidget* context, DeviceSn
 inline const HolderDef<ValueHolder<ReportPrinter>> reportPrinterHolder { "reportPrinter",
     [](AppContainer&) { return std::make_unique<ValueHolder<ReportPrinter>>(); } };
 
+// The note shown under the dashboard's header when parts changed since the
+// machine's previous visit. The parts audit comes after the scan screens, so
+// the program puts its banner here when it assembles its state; without one
+// the dashboard shows none.
+using PartsBannerFactory = std::function<QWidget*(AppContainer& container, const DeviceSnapshot& snapshot)>;
+inline const HolderDef<ValueHolder<PartsBannerFactory>> partsBannerHolder { "partsBanner",
+    [](AppContainer&) { return std::make_unique<ValueHolder<PartsBannerFactory>>(); } };
+
 // The page at "/": the held snapshot as a header, the notes and six cards,
 // with Rescan and the replaced-parts check. It scans on creation when no
 // snapshot is held.

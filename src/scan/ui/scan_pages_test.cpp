@@ -203,6 +203,27 @@ TEST_F(ScanPagesTest, PrintReportHandsOverTheHeldScanAndSaysWhenItFails)
     EXPECT_EQ(message()->screenText(), u"The report could not be printed or saved."_s);
 }
 
+TEST_F(ScanPagesTest, PartsBannerStandsDirectlyUnderTheHeader)
+{
+    const DeviceSnapshot held = testing::fixtureSnapshot(u"healthy_laptop"_s);
+    holdSnapshot(held);
+    QuickScanPage* page = show<QuickScanPage>();
+    const auto column = [page] { return page->findChild<PageColumn*>()->column(); };
+    const int withoutBanner = column()->count();
+
+    std::optional<DeviceSnapshot> bannerFor;
+    m_container.read(partsBannerHolder).set([&bannerFor](AppContainer&, const DeviceSnapshot& snapshot) -> QWidget* {
+        bannerFor = snapshot;
+        return new ScreenLabel(u"parts changed"_s);
+    });
+    m_container.read(quickScanHolder).setState(AsyncValue<std::optional<DeviceSnapshot>>::data(held));
+    ASSERT_EQ(bannerFor, held);
+    ASSERT_EQ(column()->count(), withoutBanner + 1);
+    ASSERT_NE(column()->itemAt(0), nullptr);
+    EXPECT_EQ(static_cast<ScreenLabel*>(column()->itemAt(0)->widget())->screenText(), dashboardHeader(EnglishLocalizations(), held));
+    EXPECT_EQ(static_cast<ScreenLabel*>(column()->itemAt(1)->widget())->screenText(), u"parts changed"_s);
+}
+
 TEST_F(ScanPagesTest, AFailedScanIsRetriedWhenTheDashboardOpensAgain)
 {
     holder().setState(AsyncValue<std::optional<DeviceSnapshot>>::error(std::make_exception_ptr(std::runtime_error("boom"))));

@@ -52,9 +52,15 @@ QToolButton* AppBar::addBackButton()
 {
     QToolButton* back = makeIconButton(Icon::arrowBack, &AppLocalizations::backTooltip, m_leading, true);
     connect(back, &QToolButton::clicked, this, [this] { goBackOrHome(this); });
-    m_leadingRow->insertWidget(0, back);
-    balance();
+    addLeadingAction(back);
     return back;
+}
+
+void AppBar::addLeadingAction(QWidget* action)
+{
+    action->setParent(m_leading);
+    m_leadingRow->insertWidget(0, action);
+    balance();
 }
 
 void AppBar::addAction(QWidget* action)

@@ -19,6 +19,8 @@ public:
 
     // Back: pops the page when something lies below it, otherwise goes to "/".
     QToolButton* addBackButton();
+    // A button at the start edge, such as a Back of the page's own.
+    void addLeadingAction(QWidget* action);
     void addAction(QWidget* action);
 
     QString title() const;

@@ -5,6 +5,7 @@
 #include "history/comparison_labels.h"
 #include "history/comparison_texts.h"
 #include "history/device_by_id.h"
+#include "history/document_locale.h"
 #include "history/history_log.h"
 #include "history/session_summary.h"
 #include "history/ui/history_parts.h"
@@ -129,8 +130,10 @@ HardwareChangeBox::HardwareChangeBox(const ComparisonResult& result, QWidget* pa
     auto* column = new QVBoxLayout;
     column->setSpacing(4);
     column->addWidget(makeLabel(l.compareHardwareChanged(), TextStyle::heading, this));
+    // Fenced as in the certificate, so that "8 GB" keeps its order in an Arabic line.
+    const DocumentLocale fencing(l.localeName());
     for (const HardwareChange& change : result.hardwareChanges) {
-        column->addWidget(makeLabel(QStringLiteral("• ") + hardwareChangeText(change, l), TextStyle::body, this));
+        column->addWidget(makeLabel(fencing.wrapLatinRuns(QStringLiteral("• ") + hardwareChangeText(change, l)), TextStyle::body, this));
     }
     row->addLayout(column, 1);
 }

@@ -84,6 +84,21 @@ TEST_F(ComparisonPageTest, TwoSessionsOldestBeforeNewestAfter)
     EXPECT_EQ(page->beforePicker()->currentIndex(), 1);
 }
 
+TEST_F(ComparisonPageTest, ArabicHardwareLineKeepsEachSizeInOrder)
+{
+    recordTwoVisits();
+    m_window.setProperty(kWindowLocaleProperty, u"ar"_s);
+    ComparisonPage* page = showComparison();
+    ASSERT_NE(page->findChild<HardwareChangeBox*>(), nullptr);
+    const QStringList texts = textsOf(*page->findChild<HardwareChangeBox*>());
+    const auto line = std::find_if(texts.begin(), texts.end(), [](const QString& t) { return t.startsWith(u"• الذاكرة: "_s); });
+    ASSERT_NE(line, texts.end()) << texts.join(u'|').toStdString();
+    // Unfenced, "8 GB" beside Arabic words reads "GB 8".
+    const QChar mark(0x200E);
+    EXPECT_TRUE(line->contains(mark + u"8 GB"_s + mark)) << line->toStdString();
+    EXPECT_TRUE(line->contains(mark + u"16 GB"_s + mark)) << line->toStdString();
+}
+
 TEST_F(ComparisonPageTest, ChoicesFollowTheLiveListAndSameMemoryHasNoBox)
 {
     recordTwoVisits();

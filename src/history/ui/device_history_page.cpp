@@ -4,6 +4,7 @@
 #include "base/app_theme.h"
 #include "history/device_history_summary.h"
 #include "history/document_formatters.h"
+#include "history/document_locale.h"
 #include "history/ui/history_parts.h"
 #include "history/ui/part_changes_card.h"
 #include "scan/device_labels.h"
@@ -34,9 +35,11 @@ VisitTrendCard::VisitTrendCard(const ScanSession& oldest, const ScanSession& new
     scores->setWordWrap(false);
     gradeRow->addWidget(scores);
     column->addLayout(gradeRow);
+    // Percentages fenced as in the session tiles below, so both read alike.
+    const DocumentLocale fencing(l.localeName());
     for (const std::optional<QString>& line : { trend.batteryLine, trend.diskLine }) {
         if (line) {
-            column->addWidget(makeLabel(*line, TextStyle::body, this));
+            column->addWidget(makeLabel(fencing.wrapLatinRuns(*line), TextStyle::body, this));
         }
     }
 }
@@ -54,7 +57,8 @@ SessionTile::SessionTile(const ScanSession& session, QWidget* parent)
     auto* texts = new QVBoxLayout;
     texts->setSpacing(2);
     texts->addWidget(makeLabel(leftToRightIn(formatDocumentDate(session.startedAt), l), TextStyle::body, this));
-    const QString subtitle = sessionTileSubtitle(session, l);
+    // "8.0 GB" would read "GB 8.0" in an Arabic line without its run fenced.
+    const QString subtitle = DocumentLocale(l.localeName()).wrapLatinRuns(sessionTileSubtitle(session, l));
     if (!subtitle.isEmpty()) {
         texts->addWidget(makeLabel(subtitle, TextStyle::secondary, this));
     }

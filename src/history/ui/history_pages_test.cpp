@@ -181,6 +181,18 @@ TEST_F(DeviceHistoryPageTest, OneSessionThenALiveSecond)
     EXPECT_EQ(m_router.location(), u"/history/m/compare"_s);
 }
 
+TEST_F(DeviceHistoryPageTest, ArabicTileKeepsTheMemorySizeInOrder)
+{
+    addDevice(u"m"_s, u"LENOVO"_s, u"20L5"_s, kNow);
+    addSession(u"s1"_s, u"m"_s, kNow, scored(84, u"B+"_s, 16 * kGiB));
+    m_window.setProperty(kWindowLocaleProperty, u"ar"_s);
+    DeviceHistoryPage* page = showDevice(u"m"_s);
+    ASSERT_EQ(page->findChildren<SessionTile*>().size(), 1);
+    // Unfenced, "16.0 GB" after an Arabic word reads "GB 16.0".
+    const QChar mark(0x200E);
+    EXPECT_TRUE(textsOf(*page->findChild<SessionTile*>()).contains(u"الذاكرة "_s + mark + u"16.0 GB"_s + mark));
+}
+
 TEST_F(DeviceHistoryPageTest, PartChangesNewestPairFirstAndUnreadableSummaries)
 {
     addDevice(u"m"_s, u"LENOVO"_s, u"20L5"_s, kNow);

@@ -18,7 +18,7 @@ PartsChangedBanner::PartsChangedBanner(AppContainer& container, const DeviceSnap
     auto* row = new QHBoxLayout(this);
     row->setContentsMargins(14, 10, 10, 10);
     row->setSpacing(10);
-    auto* icon = new IconView(Icon::findReplace, 22, this);
+    auto* icon = new IconView(Icon::changeCircle, 22, this);
     icon->setColor(health::changed);
     row->addWidget(icon);
     m_text = makeLabel(QString(), TextStyle::body, this);

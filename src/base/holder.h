@@ -38,7 +38,9 @@ private:
     T m_value;
 };
 
-// The state of an asynchronous holder: loading, data or error.
+// The state of an asynchronous holder: loading, data or error. A holder that
+// runs its work again keeps its data or error meanwhile, marked as refreshing,
+// so screens go on showing it; loading means there is nothing to show yet.
 template <typename T>
 class AsyncValue {
 public:
@@ -56,7 +58,16 @@ public:
         return v;
     }
 
+    // The same data or error, marked as being worked out again.
+    AsyncValue refreshing() const
+    {
+        AsyncValue v = *this;
+        v.m_refreshing = !isLoading();
+        return v;
+    }
+
     bool isLoading() const { return std::holds_alternative<std::monostate>(m_state); }
+    bool isRefreshing() const { return m_refreshing; }
     bool hasData() const { return std::holds_alternative<T>(m_state); }
     bool hasError() const { return std::holds_alternative<std::exception_ptr>(m_state); }
 
@@ -67,6 +78,7 @@ public:
 private:
     AsyncValue() = default;
     std::variant<std::monostate, T, std::exception_ptr> m_state;
+    bool m_refreshing = false;
 };
 
 template <typename T>

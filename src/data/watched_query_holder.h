@@ -51,8 +51,9 @@ private:
 
 // An asynchronous holder that runs its query once per watch: on the first
 // watch, and again on `invalidate` while watched. It does not follow writes by
-// itself. An answer that a newer query or the end of watching has made stale
-// is dropped.
+// itself. While a query runs again the holder keeps its data or error, marked
+// as refreshing. An answer that a newer query or the end of watching has made
+// stale is dropped.
 template <typename T> class WatchedQueryHolder : public AsyncHolder<T> {
 public:
     [[nodiscard]] HolderWatch watch()
@@ -73,7 +74,16 @@ public:
     void invalidate()
     {
         if (isWatched()) {
-            load(++m_generation);
+            startRefresh();
+        }
+    }
+
+    // Queries again and waits until that query has answered (or been made
+    // stale); nothing when not watched.
+    QCoro::Task<void> refresh()
+    {
+        if (isWatched()) {
+            co_await startRefresh();
         }
     }
 
@@ -81,6 +91,14 @@ protected:
     virtual QCoro::Task<T> query() = 0;
 
 private:
+    QCoro::Task<void> startRefresh()
+    {
+        if (!this->state().isLoading()) {
+            this->setState(this->state().refreshing());
+        }
+        return load(++m_generation);
+    }
+
     void unwatch()
     {
         if (--m_watchers == 0) {

@@ -304,13 +304,28 @@ function Test-Calls($Calls, $Expected, $Forbidden) {
     }
 }
 
+# The parameters the program passes a script on a machine: those of
+# parameters.json, with the machine's own under "profiles" laid over them
+# (a gateway differs from one machine to the next).
+function Get-DefaultParameters($Defaults, [string]$Script, [string]$Machine) {
+    $parameters = [ordered]@{}
+    if (-not $Defaults.Contains($Script)) { return $parameters }
+    foreach ($name in $Defaults[$Script].Keys) {
+        if ($name -cne 'profiles') { $parameters[$name] = $Defaults[$Script][$name] }
+    }
+    if ($Defaults[$Script].Contains('profiles') -and $Defaults[$Script]['profiles'].Contains($Machine)) {
+        Merge-HarnessTable $parameters $Defaults[$Script]['profiles'][$Machine]
+    }
+    $parameters
+}
+
 function Get-Cases {
     $defaults = Read-HarnessJson (Join-Path $here 'parameters.json')
     $profiles = @(Get-ChildItem -LiteralPath $machines -Directory | Sort-Object Name | ForEach-Object Name)
     foreach ($file in Get-ChildItem -LiteralPath $assets -Recurse -Filter '*.ps1' | Sort-Object FullName) {
         $script = [IO.Path]::GetRelativePath($assets, $file.FullName) -replace '\\', '/'
-        $parameters = if ($defaults.Contains($script)) { $defaults[$script] } else { [ordered]@{} }
         foreach ($machine in $profiles) {
+            $parameters = Get-DefaultParameters $defaults $script $machine
             [pscustomobject]@{
                 Name = "$script on $machine"; Script = $script; ScriptPath = $file.FullName; Profile = $machine
                 Parameters = $parameters; Changes = @{}
@@ -323,7 +338,7 @@ function Get-Cases {
             $case = Read-HarnessJson $file.FullName
             $script = $case['script']
             $path = if ($folder -eq 'selftest') { Join-Path $here "selftest/$script" } else { Join-Path $assets $script }
-            $parameters = if ($case.Contains('parameters')) { $case['parameters'] } elseif ($defaults.Contains($script)) { $defaults[$script] } else { [ordered]@{} }
+            $parameters = if ($case.Contains('parameters')) { $case['parameters'] } else { Get-DefaultParameters $defaults $script $case['profile'] }
             $expected = [ordered]@{}
             foreach ($kind in 'json', 'text', 'error') { if ($case['expect'].Contains($kind)) { $expected[$kind] = $case['expect'][$kind] } }
             if ($case['expect'].Contains('fixtureWith')) {

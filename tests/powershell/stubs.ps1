@@ -6,11 +6,14 @@
 
 # The functions a script wraps around a .NET Windows API: the script's own
 # definitions of these names are removed and these stand in for them.
-$HarnessReplacedFunctions = @('Test-Administrator', 'Get-SystemFolder', 'Get-FullPath', 'Find-PendingUpdateCount')
+$HarnessReplacedFunctions = @('Test-Administrator', 'Get-SystemFolder', 'Get-FullPath', 'Find-PendingUpdateCount', 'Get-ClockMilliseconds')
 
 # System tools a script may run by name or by path in the system folder.
 $HarnessKnownTools = @('shutdown', 'netsh', 'pnputil', 'powercfg', 'bcdedit', 'reagentc', 'vssadmin', 'wevtutil', 'dism',
     'manage-bde', 'diskpart', 'cmd')
+
+# How often each entry of cmdlets.json with a "sequence" has answered.
+$HarnessSequenceCalls = [System.Collections.Generic.Dictionary[object, int]]::new()
 
 function Add-HarnessCall([string]$Command, $Arguments) {
     $HarnessCalls.Add([ordered]@{ command = $Command; arguments = $Arguments })
@@ -145,6 +148,12 @@ function Get-SystemFolder {
         return ''
     }
     $HarnessMachine.Environment['SystemRoot'] + '\System32'
+}
+
+# The script's clock: the values of cmdlets.json's "Get-ClockMilliseconds",
+# one call after another, so that timings come out the same on every run.
+function Get-ClockMilliseconds {
+    Invoke-HarnessCmdlet $null 'Get-ClockMilliseconds' @{}
 }
 
 function Get-FullPath([string]$Path) {
@@ -502,6 +511,17 @@ function Find-HarnessCmdletEntry([string]$Name, $Arguments) {
     $null
 }
 
+# The entry itself, or for an entry with a "sequence" the one whose turn it
+# is: the N-th call gets the N-th, the last one repeating.
+function Resolve-HarnessSequence($Entry) {
+    if (-not $Entry.Contains('sequence')) { return $Entry }
+    $steps = @($Entry['sequence'])
+    $calls = 0
+    if ($HarnessSequenceCalls.ContainsKey($Entry)) { $calls = $HarnessSequenceCalls[$Entry] }
+    $HarnessSequenceCalls[$Entry] = $calls + 1
+    $steps[[math]::Min($calls, $steps.Count - 1)]
+}
+
 # A command answered from cmdlets.json: with the entry's "output", or by
 # failing with its "error".
 function Invoke-HarnessCmdlet($Cmdlet, [string]$Name, $Bound) {
@@ -514,11 +534,19 @@ function Invoke-HarnessCmdlet($Cmdlet, [string]$Name, $Bound) {
         Write-HarnessNoAnswer $Cmdlet $request
         return
     }
+    $entry = Resolve-HarnessSequence $entry
     if ($entry.Contains('error')) {
         Write-HarnessError $Cmdlet (New-HarnessError $entry['error'] "$Name.Failed" 'NotSpecified' $null)
         return
     }
-    if ($entry.Contains('output')) { ConvertTo-HarnessValue $entry['output'] }
+    if (-not $entry.Contains('output')) { return }
+    # A list comes down the pipeline one item after another, as a command's output does.
+    $value = ConvertTo-HarnessValue $entry['output']
+    if ($entry['output'] -is [System.Collections.IList]) {
+        foreach ($item in $value) { , $item }
+    } else {
+        , $value
+    }
 }
 
 # Records a call of a stub that works on the machine's data; true when
@@ -556,6 +584,42 @@ function Format-Volume {
     param([char[]]$DriveLetter, [string]$FileSystem, [string]$NewFileSystemLabel, [switch]$Full, [switch]$Force,
         [uint32]$AllocationUnitSize, [Parameter(ValueFromPipeline)][object]$Partition)
     process { Invoke-HarnessCmdlet $PSCmdlet 'Format-Volume' $PSBoundParameters }
+}
+
+# --- the network -------------------------------------------------------
+
+function Get-NetAdapter {
+    [CmdletBinding()]
+    param([Parameter(Position = 0)][string[]]$Name, [switch]$Physical, [switch]$IncludeHidden)
+    Invoke-HarnessCmdlet $PSCmdlet 'Get-NetAdapter' $PSBoundParameters
+}
+
+function Get-NetIPConfiguration {
+    [CmdletBinding()]
+    param([Parameter(Position = 0)][string]$InterfaceAlias, [switch]$All, [switch]$Detailed)
+    Invoke-HarnessCmdlet $PSCmdlet 'Get-NetIPConfiguration' $PSBoundParameters
+}
+
+# A target that does not answer writes one error per echo request and no reply.
+function Test-Connection {
+    [CmdletBinding()]
+    param([Parameter(Mandatory, Position = 0)][string[]]$ComputerName, [int]$Count = 4, [int]$Delay = 1, [int]$BufferSize,
+        [int]$TimeToLive, [switch]$Quiet)
+    Invoke-HarnessCmdlet $PSCmdlet 'Test-Connection' $PSBoundParameters
+}
+
+function Resolve-DnsName {
+    [CmdletBinding()]
+    param([Parameter(Mandatory, Position = 0)][string]$Name, [Parameter(Position = 1)][string]$Type, [switch]$DnsOnly,
+        [switch]$NoHostsFile, [switch]$QuickTimeout, [string[]]$Server)
+    Invoke-HarnessCmdlet $PSCmdlet 'Resolve-DnsName' $PSBoundParameters
+}
+
+function Invoke-WebRequest {
+    [CmdletBinding()]
+    param([Parameter(Mandatory, Position = 0)][string]$Uri, [switch]$UseBasicParsing, [int]$MaximumRedirection = 5,
+        [int]$TimeoutSec, [string]$Method, [string]$UserAgent)
+    Invoke-HarnessCmdlet $PSCmdlet 'Invoke-WebRequest' $PSBoundParameters
 }
 
 # The machine's clock when asked for the time; formatting and arithmetic stay

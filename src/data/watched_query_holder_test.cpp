@@ -1,5 +1,4 @@
 #include "data/watched_query_holder.h"
-
 #include "testing/test_support.h"
 
 #include <QCoro/QCoroTimer>

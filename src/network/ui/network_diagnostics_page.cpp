@@ -95,6 +95,12 @@ NetworkDiagnosticsPage::NetworkDiagnosticsPage(AppContainer& container, NetworkP
     rebuild();
 }
 
+NetworkDiagnosticsPage::~NetworkDiagnosticsPage()
+{
+    disconnect(&m_snapshot, nullptr, this, nullptr);
+    disconnect(&m_ladder, nullptr, this, nullptr);
+}
+
 QList<QWidget*> NetworkDiagnosticsPage::cards() const
 {
     QList<QWidget*> shown;

@@ -31,6 +31,9 @@ public:
     enum class Body { loading, error, data };
 
     explicit NetworkDiagnosticsPage(AppContainer& container, NetworkPageSlots cardSlots = {}, QWidget* parent = nullptr);
+    // Stops following the holders before it lets go of them: letting go
+    // changes them.
+    ~NetworkDiagnosticsPage() override;
 
     Body body() const { return m_body; }
     QToolButton* rescanButton() const { return m_rescan; }

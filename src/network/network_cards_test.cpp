@@ -26,10 +26,15 @@ LadderResult withStats(std::optional<PingStats> gateway, std::optional<PingStats
     return result;
 }
 
-const LadderTile& tileOf(const std::vector<LadderTile>& tiles, LadderTileKind kind)
+// A copy: the tiles are usually a temporary. No tile of that kind fails the
+// test and gives an empty tile.
+LadderTile tileOf(const std::vector<LadderTile>& tiles, LadderTileKind kind)
 {
     const auto found = std::find_if(tiles.begin(), tiles.end(), [kind](const LadderTile& t) { return t.kind == kind; });
-    EXPECT_NE(found, tiles.end());
+    if (found == tiles.end()) {
+        ADD_FAILURE() << "no tile of that kind";
+        return {};
+    }
     return *found;
 }
 
@@ -80,7 +85,7 @@ TEST(NetworkCards, LadderTiles)
             QStringLiteral("142.250.185.227"), health::critical },
     };
     for (const Case& c : cases) {
-        const LadderTile& tile = tileOf(ladderTiles(c.result, QStringLiteral("1.1.1.1"), en), c.kind);
+        const LadderTile tile = tileOf(ladderTiles(c.result, QStringLiteral("1.1.1.1"), en), c.kind);
         EXPECT_EQ(tile.label, c.label) << c.name;
         EXPECT_EQ(tile.value, c.value) << c.name;
         EXPECT_EQ(tile.note, c.note) << c.name;

@@ -1,15 +1,11 @@
 #pragma once
 
-#include <QLoggingCategory>
-#include <QString>
+#include "base/error_text.h"
 
-#include <exception>
+#include <QLoggingCategory>
 
 namespace brenvik {
 
 Q_DECLARE_LOGGING_CATEGORY(lcScan)
-
-// An error's message for the log.
-QString describeError(std::exception_ptr error);
 
 } // namespace brenvik

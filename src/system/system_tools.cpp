@@ -24,10 +24,10 @@ std::u16string knownToolName(const QString& executable)
     return std::move(*name);
 }
 
-[[noreturn]] void throwFolderUnknown(const QString& executable)
+[[noreturn]] void throwToolNotFound(const QString& executable)
 {
     // Never a path relative to the current drive.
-    throw ProcessStartError("the Windows folder of " + executable.toStdString() + " is unknown");
+    throw ProcessStartError(executable.toStdString() + " is not on this machine, or its Windows folder is unknown");
 }
 
 } // namespace
@@ -37,7 +37,7 @@ QString windowsToolPath(const QString& executable, const WindowsFolders& folders
     const std::optional<std::u16string> path = win32::windowsToolPath(
         knownToolName(executable), win32::WindowsFolders { folders.system.toStdU16String(), folders.windows.toStdU16String() });
     if (!path) {
-        throwFolderUnknown(executable);
+        throwToolNotFound(executable);
     }
     return fromUtf16(*path);
 }
@@ -70,7 +70,7 @@ ToolCommand systemToolCommand(const QString& executable, const QStringList& argu
     }
     const std::optional<win32::ToolStart> start = win32::systemToolStart(knownToolName(executable));
     if (!start) {
-        throwFolderUnknown(executable);
+        throwToolNotFound(executable);
     }
     QStringList all;
     for (const std::u16string& argument : start->leadingArguments) {

@@ -10,6 +10,8 @@ namespace brenvik::win32 {
 // tools are started from there by absolute path.
 std::u16string systemDirectory();
 std::u16string windowsDirectory();
+// "C:\Program Files" (the 64-bit one); empty when it cannot be read.
+std::u16string programFilesDirectory();
 
 } // namespace brenvik::win32
 

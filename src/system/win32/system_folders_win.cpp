@@ -1,6 +1,10 @@
 #include "system/win32/system_folders.h"
 
+// shlobj.h needs what windows.h declares first.
+// clang-format off
 #include <windows.h>
+#include <shlobj.h>
+// clang-format on
 
 namespace brenvik::win32 {
 
@@ -28,6 +32,18 @@ std::u16string systemDirectory()
 std::u16string windowsDirectory()
 {
     return readFolder(GetSystemWindowsDirectoryW);
+}
+
+std::u16string programFilesDirectory()
+{
+    PWSTR path = nullptr;
+    std::u16string folder;
+    if (SUCCEEDED(SHGetKnownFolderPath(FOLDERID_ProgramFiles, 0, nullptr, &path))) {
+        folder = reinterpret_cast<const char16_t*>(path);
+    }
+    // Freed whether the call succeeded or not.
+    CoTaskMemFree(path);
+    return folder;
 }
 
 } // namespace brenvik::win32

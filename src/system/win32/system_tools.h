@@ -34,9 +34,17 @@ struct ToolStart {
 // How this platform starts a known system tool: on Windows by its absolute
 // path in this machine's folders, so that no program of the same name in the
 // working or search path runs instead; elsewhere through the simulated host's
-// "tool NAME" command. None for a name that is not a known tool, or when the
-// folder cannot be read.
+// "tool NAME" command. None for a name that is not a known tool, when the
+// folder cannot be read, or on Windows when "nvidia-smi" is in neither of its
+// folders.
 std::optional<ToolStart> systemToolStart(std::u16string_view executable);
+
+#if defined(_WIN32)
+// Where "nvidia-smi.exe" is: in the system folder, else in "NVIDIA
+// Corporation\NVSMI" under the program files folder, where older drivers put
+// it; none when neither holds the file (the machine has no NVIDIA driver).
+std::optional<std::u16string> nvidiaSmiPath(const std::u16string& systemFolder, const std::u16string& programFiles);
+#endif
 
 // The program the PowerShell daemon talks to: Windows PowerShell from the
 // system folder, elsewhere the simulated host, which speaks the same

@@ -3,8 +3,9 @@
 #include "hwtest/stress_log.h"
 #include "system/win32/thread_execution.h"
 
-#include <QCoro/QCoroThread>
+#include <QCoro/QCoroFuture>
 #include <QThread>
+#include <QtConcurrent/QtConcurrentRun>
 
 #include <algorithm>
 #include <chrono>
@@ -82,11 +83,28 @@ QCoro::Task<void> CpuLoadWorkers::stop()
     if (m_stop) {
         m_stop->store(true);
     }
+    // Owned here until every thread has really ended: a thread still runs
+    // its own clean-up after announcing that it finished.
     std::vector<std::unique_ptr<QThread>> ending = std::move(m_threads);
     m_threads.clear();
+    std::vector<QThread*> threads;
     for (const std::unique_ptr<QThread>& thread : ending) {
-        co_await qCoro(thread.get()).waitForFinished();
+        if (!thread->wait(QDeadlineTimer(0))) {
+            threads.push_back(thread.get());
+        }
     }
+    if (threads.empty()) {
+        co_return;
+    }
+    // The wait lasts a round at most; off the event loop it holds up no screen.
+    // (Made before the co_await: GCC 12 destroys a lambda temporary inside a
+    // co_await expression twice.)
+    const QFuture<void> ended = QtConcurrent::run([threads] {
+        for (QThread* thread : threads) {
+            thread->wait();
+        }
+    });
+    co_await ended;
 }
 
 } // namespace brenvik

@@ -36,6 +36,14 @@ protected:
         }
     }
 
+    // The result, which comes once the stopped workers have ended.
+    const CpuStressResult& result()
+    {
+        EXPECT_TRUE(QTest::qWaitFor([this] { return notifier->state().result.has_value(); }, 10000));
+        static const CpuStressResult none;
+        return notifier->state().result ? *notifier->state().result : none;
+    }
+
     std::vector<std::optional<double>> sampledTemperatures() const
     {
         std::vector<std::optional<double>> temperatures;
@@ -168,15 +176,14 @@ TEST_F(CpuStressNotifierTest, AThermalZoneStuckForTwentyReadingsStopsTheRunAndFo
     EXPECT_EQ(cpu.state().samples.size(), 19u);
     clock->tick();
     ASSERT_FALSE(cpu.isRunning()) << "the twentieth reading";
-    ASSERT_TRUE(cpu.state().result.has_value());
-    const CpuStressResult& result = *cpu.state().result;
-    EXPECT_EQ(result.reason, currentAppLocalizations().cpuStressFixedSensorStop());
-    EXPECT_EQ(result.verdict, ThermalVerdict::unknownTemperature);
-    EXPECT_TRUE(result.fixedSensorThisRun);
-    EXPECT_EQ(result.maxTemperature, std::nullopt);
-    EXPECT_EQ(result.samples.size(), 19u);
+    const CpuStressResult& stuck = result();
+    EXPECT_EQ(stuck.reason, currentAppLocalizations().cpuStressFixedSensorStop());
+    EXPECT_EQ(stuck.verdict, ThermalVerdict::unknownTemperature);
+    EXPECT_TRUE(stuck.fixedSensorThisRun);
+    EXPECT_EQ(stuck.maxTemperature, std::nullopt);
+    ASSERT_EQ(stuck.samples.size(), 19u);
     EXPECT_EQ(sampledTemperatures(), std::vector<std::optional<double>>(19, std::nullopt));
-    EXPECT_EQ(result.samples[5].clockMhz, 2500) << "clocks and fans are kept";
+    EXPECT_EQ(stuck.samples[5].clockMhz, 2500) << "clocks and fans are kept";
     EXPECT_TRUE(fixedFlag.value());
 
     // The next run does not ask the zone at all.
@@ -197,9 +204,8 @@ TEST_F(CpuStressNotifierTest, AZoneThatMovedOnceIsNeverCalledStuck)
     sensors->zone = zone;
     cpu.start(60s);
     runToTheEnd(60);
-    ASSERT_TRUE(cpu.state().result.has_value());
-    EXPECT_FALSE(cpu.state().result->stoppedEarly);
-    EXPECT_EQ(cpu.state().result->maxTemperature, 50.05);
+    EXPECT_FALSE(result().stoppedEarly);
+    EXPECT_EQ(result().maxTemperature, 50.05);
     EXPECT_FALSE(fixedFlag.value());
 }
 
@@ -209,9 +215,8 @@ TEST_F(CpuStressNotifierTest, TheProcessorsOwnSensorIsNeverCalledStuck)
     sensors->native = { CpuTempReading { 61.0, std::nullopt } };
     cpu.start(30s);
     runToTheEnd();
-    ASSERT_TRUE(cpu.state().result.has_value());
-    EXPECT_FALSE(cpu.state().result->stoppedEarly);
-    EXPECT_EQ(cpu.state().result->temperatureSource, CpuTempSource::silicon);
+    EXPECT_FALSE(result().stoppedEarly);
+    EXPECT_EQ(result().temperatureSource, CpuTempSource::silicon);
     EXPECT_FALSE(fixedFlag.value());
 }
 
@@ -238,11 +243,10 @@ TEST_F(CpuStressNotifierTest, ATemperatureLostAfterAPeakOfNinetySixStillReadsOve
     sensors->counters = { clockRow(3000) };
     cpu.start(60s);
     runToTheEnd();
-    ASSERT_TRUE(cpu.state().result.has_value());
-    EXPECT_EQ(cpu.state().result->reason, temperatureLostStopReason());
+    EXPECT_EQ(result().reason, temperatureLostStopReason());
     EXPECT_FALSE(cpu.state().temperatureAvailable);
-    EXPECT_EQ(cpu.state().result->maxTemperature, 96.0);
-    EXPECT_EQ(cpu.state().result->verdict, ThermalVerdict::overheating);
+    EXPECT_EQ(result().maxTemperature, 96.0);
+    EXPECT_EQ(result().verdict, ThermalVerdict::overheating);
 }
 
 } // namespace

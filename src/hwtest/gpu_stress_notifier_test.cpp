@@ -39,9 +39,10 @@ protected:
     }
 
     std::shared_ptr<FakeStressTime> clock = std::make_shared<FakeStressTime>();
+    // Outlives the notifier, whose disposal still reports to it.
+    std::vector<bool> keepAwake;
     ScriptedGpuSensors* sensors = nullptr;
     std::unique_ptr<GpuStressNotifier> notifier;
-    std::vector<bool> keepAwake;
 };
 
 TEST_F(GpuStressNotifierTest, EachTickSamplesUtilisationAndBothTemperatures)

@@ -24,11 +24,13 @@ done
 packages=(
     # build
     cmake ninja-build g++ ccache pkg-config mold
-    qt6-base-dev qt6-base-dev-tools qt6-multimedia-dev libgl-dev qcoro-qt6-dev
+    qt6-base-dev qt6-base-dev-tools libqt6opengl6-dev qt6-multimedia-dev libgl-dev qcoro-qt6-dev
     libsqlite3-dev libsqlitecpp-dev nlohmann-json3-dev libqrcodegencpp-dev libssl-dev
     # tests
     libgtest-dev libgmock-dev googletest
     xvfb xauth poppler-utils zbar-tools fonts-dejavu-core fonts-noto-core fonts-material-design-icons-iconfont
+    # Mesa's software renderer: the graphics load view's frame test draws on Xvfb
+    libgl1-mesa-dri libglx-mesa0
     # the Windows pieces: cross compiler and Wine to run their tests
     g++-mingw-w64-x86-64 wine wine64
 )

@@ -1,6 +1,8 @@
 #include "hwtest/ui/hwtest_pages.h"
 
+#include "hwtest/ui/cpu_stress_page.h"
 #include "hwtest/ui/display_test_page.h"
+#include "hwtest/ui/gpu_stress_page.h"
 #include "hwtest/ui/interactive_test_frame.h"
 #include "hwtest/ui/keyboard_test_page.h"
 #include "hwtest/ui/tests_hub_page.h"
@@ -55,6 +57,10 @@ void registerHwtestPages(PageRegistry& registry)
             return new InteractiveTestFrame(context.container, id, testBody(id, context.container));
         });
     }
+    registry.add(QStringLiteral("/details/display/stress"),
+                 [](const PageContext& context) { return new GpuStressPage(context.container); });
+    registry.add(QStringLiteral("/details/cpu/stress"),
+                 [](const PageContext& context) { return new CpuStressPage(context.container); });
 }
 
 } // namespace brenvik

@@ -4,7 +4,7 @@
 
 namespace brenvik {
 
-// The tests hub and the pages of the hands-on tests.
+// The tests hub, the pages of the hands-on tests and the stress tests.
 void registerHwtestPages(PageRegistry& registry);
 
 } // namespace brenvik

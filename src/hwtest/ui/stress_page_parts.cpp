@@ -1,0 +1,200 @@
+#include "hwtest/ui/stress_page_parts.h"
+
+#include "ui_kit/ui/card_grid.h"
+#include "ui_kit/ui/notice_card.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace brenvik {
+
+namespace {
+
+constexpr int kCardPadding = 16;
+
+// A frame whose background is a tinted box.
+class TintedBox : public QFrame {
+public:
+    explicit TintedBox(const QColor& color)
+        : m_color(color)
+    {
+    }
+
+protected:
+    void paintEvent(QPaintEvent*) override { paintTintedBox(this, m_color, 0.08, 0.35, 10); }
+
+private:
+    QColor m_color;
+};
+
+} // namespace
+
+QWidget* makeStressIntroCard(const AppLocalizations& l, std::optional<bool> sensorAvailable, const StressIntroTexts& texts)
+{
+    if (!sensorAvailable) {
+        return new NoticeCard(stressColor::amber, Icon::hourglassEmpty, {}, texts.checking(l));
+    }
+    if (*sensorAvailable) {
+        return new NoticeCard(stressColor::amber, Icon::warning, {}, texts.withSensor(l));
+    }
+    return new NoticeCard(stressColor::red, Icon::reportProblem, {}, texts.withoutSensor(l));
+}
+
+bool stressStartEnabled(std::optional<bool> sensorAvailable, bool consentGiven)
+{
+    return sensorAvailable && (*sensorAvailable || consentGiven);
+}
+
+QString stressDurationLabel(const AppLocalizations& l, std::chrono::microseconds duration)
+{
+    return l.minuteCountMessage(std::chrono::duration_cast<std::chrono::minutes>(duration).count());
+}
+
+StressSetupCard::StressSetupCard(const AppLocalizations& l, std::chrono::microseconds chosen, std::optional<bool> sensorAvailable,
+    bool consentGiven, const QString& consentText, QWidget* parent)
+    : QFrame(parent)
+    , m_sensorAvailable(sensorAvailable)
+    , m_chips(new QButtonGroup(this))
+{
+    setSurface(this, Surface::card);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(kCardPadding, kCardPadding, kCardPadding, kCardPadding);
+    column->setSpacing(12);
+    column->addWidget(makeLabel(l.stressDurationHeading(), TextStyle::heading));
+
+    auto* chips = new QHBoxLayout;
+    chips->setSpacing(8);
+    for (const std::chrono::microseconds duration : kStressDurations) {
+        auto* chip = new QPushButton(stressDurationLabel(l, duration));
+        chip->setProperty("buttonStyle", QStringLiteral("chip"));
+        chip->setCheckable(true);
+        chip->setChecked(duration == chosen);
+        chip->setCursor(Qt::PointingHandCursor);
+        m_chips->addButton(chip);
+        connect(chip, &QPushButton::clicked, this, [this, duration] { emit durationChosen(duration); });
+        chips->addWidget(chip);
+    }
+    chips->addStretch();
+    column->addLayout(chips);
+
+    if (sensorAvailable == false) {
+        m_consent = new QCheckBox(consentText);
+        m_consent->setChecked(consentGiven);
+        connect(m_consent, &QCheckBox::toggled, this, [this](bool given) {
+            m_start->setEnabled(stressStartEnabled(m_sensorAvailable, given));
+            emit consentChanged(given);
+        });
+        column->addWidget(m_consent);
+    }
+
+    m_start = makeStressButton(l.stressStartButton(), Icon::playArrow, true);
+    m_start->setEnabled(stressStartEnabled(sensorAvailable, consentGiven));
+    connect(m_start, &QPushButton::clicked, this, &StressSetupCard::startRequested);
+    column->addWidget(m_start, 0, Qt::AlignLeading);
+}
+
+QPushButton* StressSetupCard::chip(std::chrono::microseconds duration) const
+{
+    const auto at = std::find(kStressDurations.begin(), kStressDurations.end(), duration);
+    if (at == kStressDurations.end()) {
+        return nullptr;
+    }
+    return qobject_cast<QPushButton*>(m_chips->buttons().value(static_cast<int>(at - kStressDurations.begin())));
+}
+
+double stressProgress(std::chrono::microseconds elapsed, std::chrono::microseconds duration)
+{
+    const auto total = std::chrono::duration_cast<std::chrono::milliseconds>(duration).count();
+    if (total < 1) {
+        return 0;
+    }
+    const auto done = std::chrono::duration_cast<std::chrono::milliseconds>(elapsed).count();
+    return std::clamp(static_cast<double>(done) / static_cast<double>(total), 0.0, 1.0);
+}
+
+QString stressTimeRemaining(const AppLocalizations& l, std::chrono::microseconds elapsed, std::chrono::microseconds duration)
+{
+    const auto left = std::chrono::duration_cast<std::chrono::seconds>(duration - elapsed).count();
+    return QString::number(std::clamp<long long>(left, 0, 999999)) + l.stressSecondsUnit();
+}
+
+QString temperatureSourceLabel(const AppLocalizations& l, CpuTempSource source)
+{
+    return source == CpuTempSource::silicon ? l.stressSourceSilicon() : l.stressSourceAcpiZone();
+}
+
+std::optional<QColor> temperatureAccent(std::optional<double> celsius)
+{
+    if (celsius && *celsius >= kStressHotCelsius) {
+        return stressColor::red;
+    }
+    return std::nullopt;
+}
+
+QWidget* makeStopReasonBox(const QString& reason)
+{
+    auto* box = new TintedBox(stressColor::red);
+    auto* column = new QVBoxLayout(box);
+    column->setContentsMargins(12, 12, 12, 12);
+    ScreenLabel* text = makeLabel(reason);
+    text->setAlignment(Qt::AlignCenter);
+    column->addWidget(text);
+    return box;
+}
+
+QWidget* makeVerdictHeader(const StressVerdictFace& face)
+{
+    auto* header = new QWidget;
+    auto* column = new QVBoxLayout(header);
+    column->setContentsMargins(0, 4, 0, 4);
+    column->setSpacing(6);
+    ScreenLabel* titleLabel = makeLabel(face.title, TextStyle::headline);
+    titleLabel->setAlignment(Qt::AlignCenter);
+    titleLabel->setStyleSheet(QStringLiteral("color: %1; font-weight: 700;").arg(face.color.name()));
+    column->addWidget(titleLabel);
+    ScreenLabel* text = makeLabel(face.explanation, TextStyle::secondary);
+    text->setAlignment(Qt::AlignCenter);
+    column->addWidget(text);
+    return header;
+}
+
+QWidget* makeStressTiles(const QList<QWidget*>& tiles)
+{
+    auto* grid = new CardGrid;
+    grid->gridLayout()->setContentsMargins(0, 0, 0, 0);
+    for (QWidget* tile : tiles) {
+        grid->addTile(tile);
+    }
+    return grid;
+}
+
+QFrame* makeStressCard(const QList<QWidget*>& parts)
+{
+    auto* card = new QFrame;
+    setSurface(card, Surface::card);
+    auto* column = new QVBoxLayout(card);
+    column->setContentsMargins(kCardPadding, kCardPadding, kCardPadding, kCardPadding);
+    column->setSpacing(16);
+    for (QWidget* part : parts) {
+        column->addWidget(part);
+    }
+    return card;
+}
+
+QPushButton* makeStressButton(const QString& label, Icon icon, bool filled)
+{
+    auto* button = new QPushButton(label);
+    if (filled) {
+        button->setProperty("buttonStyle", QStringLiteral("filled"));
+    }
+    setButtonIcon(button, icon, filled ? ThemeColor::onPrimary : ThemeColor::primary);
+    button->setCursor(Qt::PointingHandCursor);
+    return button;
+}
+
+} // namespace brenvik

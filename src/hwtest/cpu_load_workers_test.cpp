@@ -1,7 +1,7 @@
 #include "hwtest/cpu_load_workers.h"
 
 #include "hwtest/cpu_stress_notifier.h"
-#include "hwtest/stress_test_support.h"
+#include "hwtest/scripted_stress_sensors.h"
 
 #include <QTest>
 
@@ -68,7 +68,7 @@ class CpuLoadRun : public ::testing::Test {
 protected:
     CpuStressNotifier& start(std::chrono::microseconds duration)
     {
-        notifier = std::make_unique<CpuStressNotifier>(std::make_unique<testing::ScriptedCpuSensors>(), fixedFlag,
+        notifier = std::make_unique<CpuStressNotifier>(std::make_unique<ScriptedCpuSensors>(), fixedFlag,
             CpuStressOptions { { clock, [](bool) {} }, [] { return 4; } });
         started = SteadyClock::now();
         notifier->start(duration);
@@ -77,7 +77,7 @@ protected:
 
     double secondsSinceStart() const { return std::chrono::duration<double>(SteadyClock::now() - started).count(); }
 
-    std::shared_ptr<testing::FakeStressTime> clock = std::make_shared<testing::FakeStressTime>(StressTime::Clock::now());
+    std::shared_ptr<ManualStressTime> clock = std::make_shared<ManualStressTime>(StressTime::Clock::now());
     ValueHolder<bool> fixedFlag { false };
     std::unique_ptr<CpuStressNotifier> notifier;
     SteadyClock::time_point started;

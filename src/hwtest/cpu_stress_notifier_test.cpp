@@ -1,7 +1,7 @@
 #include "hwtest/cpu_stress_notifier.h"
 
 #include "base/app_localizations.h"
-#include "hwtest/stress_test_support.h"
+#include "hwtest/scripted_stress_sensors.h"
 #include "testing/test_support.h"
 
 #include <QTest>
@@ -13,9 +13,6 @@ namespace {
 
 using namespace std::chrono_literals;
 using testing::await;
-using testing::clockRow;
-using testing::FakeStressTime;
-using testing::ScriptedCpuSensors;
 
 class CpuStressNotifierTest : public ::testing::Test {
 protected:
@@ -53,7 +50,7 @@ protected:
         return temperatures;
     }
 
-    std::shared_ptr<FakeStressTime> clock = std::make_shared<FakeStressTime>();
+    std::shared_ptr<ManualStressTime> clock = std::make_shared<ManualStressTime>();
     ValueHolder<bool> fixedFlag { false };
     ScriptedCpuSensors* sensors = nullptr;
     std::unique_ptr<CpuStressNotifier> notifier;

@@ -3,7 +3,7 @@
 #include "data/database_test_support.h"
 #include "data/device_fingerprint.h"
 #include "data/history_store.h"
-#include "hwtest/stress_test_support.h"
+#include "hwtest/scripted_stress_sensors.h"
 #include "testing/test_support.h"
 
 #include <QTest>
@@ -15,9 +15,6 @@ namespace {
 
 using namespace std::chrono_literals;
 using testing::await;
-using testing::engineRow;
-using testing::FakeStressTime;
-using testing::ScriptedGpuSensors;
 
 const std::vector<Json> kBusyEngines { engineRow("pid_4_eng_0_engtype_3D", 96) };
 
@@ -38,7 +35,7 @@ protected:
         return *notifier;
     }
 
-    std::shared_ptr<FakeStressTime> clock = std::make_shared<FakeStressTime>();
+    std::shared_ptr<ManualStressTime> clock = std::make_shared<ManualStressTime>();
     // Outlives the notifier, whose disposal still reports to it.
     std::vector<bool> keepAwake;
     ScriptedGpuSensors* sensors = nullptr;

@@ -1,6 +1,6 @@
 #include "hwtest/gpu_stress_result.h"
 
-#include "hwtest/stress_test_support.h"
+#include "hwtest/scripted_stress_sensors.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,6 @@ namespace brenvik {
 namespace {
 
 using namespace std::chrono_literals;
-using testing::engineRow;
 
 TEST(GpuUtilizationFromCounters, AddsTheThreeDEnginesAndHoldsTheSumToAHundred)
 {

@@ -1,5 +1,6 @@
 #include "hwtest/stress_test_runner.h"
 
+#include "hwtest/scripted_stress_sensors.h"
 #include "hwtest/stress_test_support.h"
 #include "testing/test_support.h"
 
@@ -13,7 +14,7 @@ namespace brenvik {
 namespace {
 
 using namespace std::chrono_literals;
-using testing::FakeStressTime;
+
 using testing::Gate;
 
 struct TestState {
@@ -32,7 +33,7 @@ struct TestState {
 // when told to.
 class ScriptedRunner final : public StressTestRunner<TestState> {
 public:
-    explicit ScriptedRunner(std::shared_ptr<FakeStressTime> clock)
+    explicit ScriptedRunner(std::shared_ptr<ManualStressTime> clock)
         : StressTestRunner<TestState>({ clock, [this](bool on) { keepAwake.push_back(on); } })
     {
         QObject::connect(this, &Holder::changed, [this] { ++published; });
@@ -67,7 +68,7 @@ protected:
         }
         TestState next = state();
         ++next.samples;
-        co_return { next, testing::nextOf(ticks) };
+        co_return { next, nextOf(ticks) };
     }
     QCoro::Task<bool> sensorAvailable() override { co_return sensor; }
     TestState buildResult(const TestState& state, const std::optional<QString>& reason) override
@@ -95,7 +96,7 @@ const StressTickResult kMissing { std::nullopt, std::nullopt, true };
 
 class StressTestRunnerTest : public ::testing::Test {
 protected:
-    std::shared_ptr<FakeStressTime> clock = std::make_shared<FakeStressTime>();
+    std::shared_ptr<ManualStressTime> clock = std::make_shared<ManualStressTime>();
     ScriptedRunner runner { clock };
 };
 

@@ -1,46 +1,12 @@
-#include "hwtest/stress_test_support.h"
+#include "hwtest/scripted_stress_sensors.h"
 
-#include <algorithm>
-
-namespace brenvik::testing {
-
-struct FakeStressTime::Timer final : QObject {
-    Timer(FakeStressTime& owner, std::function<void()> fire)
-        : owner(owner)
-        , fire(std::move(fire))
-    {
-        owner.m_timers.push_back(this);
-    }
-    ~Timer() override { std::erase(owner.m_timers, this); }
-
-    FakeStressTime& owner;
-    std::function<void()> fire;
-};
-
-std::unique_ptr<QObject> FakeStressTime::every(std::chrono::milliseconds period, std::function<void()> fire)
-{
-    m_period = period;
-    ++m_made;
-    return std::make_unique<Timer>(*this, std::move(fire));
-}
-
-void FakeStressTime::tick()
-{
-    m_now += m_period;
-    // A firing may stop the run and so destroy its timer.
-    const std::vector<Timer*> live = m_timers;
-    for (Timer* timer : live) {
-        if (std::find(m_timers.begin(), m_timers.end(), timer) != m_timers.end()) {
-            timer->fire();
-        }
-    }
-}
+namespace brenvik {
 
 QCoro::Task<std::vector<Json>> ScriptedGpuSensors::engineCounters()
 {
     const Counters next = nextOf(counters);
-    if (gate != nullptr) {
-        co_await gate->wait();
+    if (hold) {
+        co_await hold();
     }
     if (next.fails) {
         throw std::runtime_error("Invalid class");
@@ -67,8 +33,8 @@ std::optional<CpuTempReading> ScriptedCpuSensors::nativeReading()
 
 QCoro::Task<std::optional<CpuTemperature>> ScriptedCpuSensors::temperature(bool skipThermalZone)
 {
-    if (const std::optional<CpuTempReading> reading = nativeReading(); reading && reading->package) {
-        co_return CpuTemperature { *reading->package, CpuTempSource::silicon };
+    if (const std::optional<CpuTempReading> reading = nativeReading(); reading && (reading->package || reading->hottestCore)) {
+        co_return CpuTemperature { reading->package ? *reading->package : *reading->hottestCore, CpuTempSource::silicon };
     }
     if (skipThermalZone) {
         co_return std::nullopt;
@@ -113,4 +79,9 @@ Json clockRow(std::int64_t mhz)
     return Json { { "ProcessorFrequency", mhz }, { "PercentProcessorPerformance", 100 } };
 }
 
-} // namespace brenvik::testing
+Json fanRow(Json desiredSpeed)
+{
+    return Json { { "DesiredSpeed", std::move(desiredSpeed) } };
+}
+
+} // namespace brenvik

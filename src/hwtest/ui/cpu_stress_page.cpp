@@ -29,7 +29,7 @@ ValueTile* makeFanTile(const QString& label, bool fanAvailable, std::optional<Fa
     const AppLocalizations& l)
 {
     const QString note = fanAvailable && source == FanSource::dellSmm ? l.cpuStressFanFromDellBios() : QString();
-    return new ValueTile(label, fanAvailable ? rpmText(rpm, l) : l.cpuStressFanNotSupported(), Icon::toys, note, std::nullopt, true);
+    return new ValueTile(label, fanAvailable ? rpmText(rpm, l) : l.cpuStressFanNotSupported(), Icon::air, note, std::nullopt, true);
 }
 
 } // namespace
@@ -188,7 +188,7 @@ QWidget* CpuStressPage::makeResultCard()
     parts << makeStressTiles({
         new ValueTile(l.cpuStressPeakTemperature(),
             result.maxTemperature ? formatTemperature(*result.maxTemperature, &l) : l.unavailableValue(), Icon::thermostat, source,
-            temperatureAccent(result.maxTemperature), true),
+            std::nullopt, true),
         new ValueTile(l.cpuStressPeakClock(), clockText(peakClock(result.samples), l.unavailableValue()), Icon::speed, {}, std::nullopt, true),
         new ValueTile(l.cpuStressLowestClock(), clockText(lowestClock(result.samples), l.unavailableValue()), Icon::speed, {}, std::nullopt, true),
         makeFanTile(l.cpuStressPeakFanSpeed(), result.fanAvailable, result.fanSource, peakFan(result.samples), l),
@@ -201,8 +201,7 @@ QWidget* CpuStressPage::makeResultCard()
     }
     QPushButton* newTest = makeStressButton(l.stressNewTestButton(), Icon::refresh, false);
     connect(newTest, &QPushButton::clicked, this, [this] { m_notifier->reset(); });
-    parts << newTest;
-    return makeStressCard(parts);
+    return makeStressCard(parts, newTest);
 }
 
 } // namespace brenvik

@@ -254,12 +254,12 @@ QWidget* GpuStressPage::makeResultCard()
     QWidget* temperatureTile = nullptr;
     if (const std::optional<double> gpu = result.peakGpuTemperature()) {
         temperatureTile = new ValueTile(l.gpuStressPeakGpuTemperature(), formatTemperature(*gpu, &l), Icon::thermostat, {},
-            temperatureAccent(gpu), true);
+            std::nullopt, true);
     } else {
         const std::optional<double> cpu = result.peakCpuTemperature();
         const std::optional<CpuTempSource> source = result.firstCpuTemperatureSource();
         temperatureTile = new ValueTile(l.gpuStressPeakSystemTemperature(), cpu ? formatTemperature(*cpu, &l) : l.unavailableValue(),
-            Icon::thermostat, source ? temperatureSourceLabel(l, *source) : QString(), temperatureAccent(cpu), true);
+            Icon::thermostat, source ? temperatureSourceLabel(l, *source) : QString(), std::nullopt, true);
     }
     parts << makeStressTiles({ new ValueTile(l.gpuStressPeakUtilization(),
                                    peakUtilization ? utilizationText(peakUtilization) : l.unavailableValue(), Icon::dataUsage, {},
@@ -272,8 +272,7 @@ QWidget* GpuStressPage::makeResultCard()
     }
     QPushButton* newTest = makeStressButton(l.stressNewTestButton(), Icon::refresh, false);
     connect(newTest, &QPushButton::clicked, this, [this] { m_notifier->reset(); });
-    parts << newTest;
-    return makeStressCard(parts);
+    return makeStressCard(parts, newTest);
 }
 
 } // namespace brenvik

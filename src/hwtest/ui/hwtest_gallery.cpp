@@ -4,6 +4,7 @@
 #include "hwtest/ui/display_test_page.h"
 #include "hwtest/ui/interactive_test_frame.h"
 #include "hwtest/ui/keyboard_test_page.h"
+#include "hwtest/ui/stress_gallery.h"
 #include "hwtest/ui/test_result_footer.h"
 #include "hwtest/ui/touchpad_test_page.h"
 #include "ui_kit/ui/gallery_scene.h"
@@ -73,10 +74,12 @@ void drag(QWidget* area, QPointF from, QPointF to)
 
 } // namespace
 
-// The hub with recorded verdicts, and the test bodies in their frame with the
-// footer in problem mode and part way through.
+// The hub with recorded verdicts, the test bodies in their frame with the
+// footer in problem mode and part way through, and the stress pages.
 void registerHwtestGallery(GalleryRegistry& registry)
 {
+    registerStressGallery(registry);
+
     registry.add(u"tests-hub-results"_s, [](GalleryFrame& frame) {
         InteractiveTestResultsNotifier& results = frame.container().read(interactiveTestResultsHolder);
         const bool arabic = localizationOf(&frame.window()).isArabic();

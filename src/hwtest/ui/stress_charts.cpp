@@ -88,7 +88,9 @@ QWidget* makeGpuStressLegend(const AppLocalizations& l)
     for (const auto& [color, text] :
         { std::pair { stressColor::blue, l.gpuStressUtilization() }, std::pair { stressColor::amber, l.gpuStressChartTemperature() } }) {
         row->addWidget(new LegendDot(color));
-        row->addWidget(makeLabel(text, TextStyle::small));
+        ScreenLabel* label = makeLabel(text, TextStyle::small);
+        label->setWordWrap(false);
+        row->addWidget(label);
         row->addSpacing(12);
     }
     row->addStretch();

@@ -1,10 +1,10 @@
 #include "hwtest/ui/stress_page_parts.h"
 
 #include "ui_kit/ui/card_grid.h"
+#include "ui_kit/ui/check_box.h"
 #include "ui_kit/ui/notice_card.h"
 
 #include <QButtonGroup>
-#include <QCheckBox>
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -30,6 +30,14 @@ protected:
 
 private:
     QColor m_color;
+};
+
+// The grid's own minimum is one tile per row, which the scrolling column
+// would keep as its least height; asked for its height at the width it gets
+// instead, a page whose tiles fit shows no scroll bar.
+class StressTiles : public CardGrid {
+public:
+    QSize minimumSizeHint() const override { return { 0, 0 }; }
 };
 
 } // namespace
@@ -83,9 +91,9 @@ StressSetupCard::StressSetupCard(const AppLocalizations& l, std::chrono::microse
     column->addLayout(chips);
 
     if (sensorAvailable == false) {
-        m_consent = new QCheckBox(consentText);
+        m_consent = new LabelledCheckBox(consentText);
         m_consent->setChecked(consentGiven);
-        connect(m_consent, &QCheckBox::toggled, this, [this](bool given) {
+        connect(m_consent, &LabelledCheckBox::toggled, this, [this](bool given) {
             m_start->setEnabled(stressStartEnabled(m_sensorAvailable, given));
             emit consentChanged(given);
         });
@@ -165,7 +173,7 @@ QWidget* makeVerdictHeader(const StressVerdictFace& face)
 
 QWidget* makeStressTiles(const QList<QWidget*>& tiles)
 {
-    auto* grid = new CardGrid;
+    auto* grid = new StressTiles;
     grid->gridLayout()->setContentsMargins(0, 0, 0, 0);
     for (QWidget* tile : tiles) {
         grid->addTile(tile);
@@ -173,7 +181,7 @@ QWidget* makeStressTiles(const QList<QWidget*>& tiles)
     return grid;
 }
 
-QFrame* makeStressCard(const QList<QWidget*>& parts)
+QFrame* makeStressCard(const QList<QWidget*>& parts, QWidget* action)
 {
     auto* card = new QFrame;
     setSurface(card, Surface::card);
@@ -183,6 +191,7 @@ QFrame* makeStressCard(const QList<QWidget*>& parts)
     for (QWidget* part : parts) {
         column->addWidget(part);
     }
+    column->addWidget(action, 0, Qt::AlignHCenter);
     return card;
 }
 

@@ -15,10 +15,11 @@
 #include <optional>
 
 class QButtonGroup;
-class QCheckBox;
 class QPushButton;
 
 namespace brenvik {
+
+class LabelledCheckBox;
 
 // The run lengths a stress test offers: 1, 3 and 5 minutes.
 inline constexpr std::array<std::chrono::microseconds, 3> kStressDurations { std::chrono::minutes(1), std::chrono::minutes(3),
@@ -64,7 +65,7 @@ public:
 
     QPushButton* startButton() const { return m_start; }
     // Null when a sensor answers or the check still runs.
-    QCheckBox* consentBox() const { return m_consent; }
+    LabelledCheckBox* consentBox() const { return m_consent; }
     QPushButton* chip(std::chrono::microseconds duration) const;
 
 signals:
@@ -75,7 +76,7 @@ signals:
 private:
     std::optional<bool> m_sensorAvailable;
     QButtonGroup* m_chips;
-    QCheckBox* m_consent = nullptr;
+    LabelledCheckBox* m_consent = nullptr;
     QPushButton* m_start;
 };
 
@@ -101,8 +102,9 @@ QWidget* makeStopReasonBox(const QString& reason);
 QWidget* makeVerdictHeader(const StressVerdictFace& face);
 // Tiles at least 200 wide, 12 apart.
 QWidget* makeStressTiles(const QList<QWidget*>& tiles);
-// A card surface holding `parts` one under the other.
-QFrame* makeStressCard(const QList<QWidget*>& parts);
+// A card surface holding `parts` one under the other and, centred below
+// them, `action`.
+QFrame* makeStressCard(const QList<QWidget*>& parts, QWidget* action);
 // The page's main buttons: Start, Stop and New test.
 QPushButton* makeStressButton(const QString& label, Icon icon, bool filled);
 

@@ -19,6 +19,7 @@ enum class Icon : char16_t {
     add = 0xE145,
     addCircleOutline = 0xE148,
     adminPanelSettings = 0xEF3D,
+    air = 0xEFD8,
     album = 0xE019,
     arrowBack = 0xE5C4,
     arrowForward = 0xE5C8,

@@ -22,6 +22,7 @@ TEST(IconFont, EveryGlyphTheScreensUseExistsInTheShippedFont)
         Icon::add,
         Icon::addCircleOutline,
         Icon::adminPanelSettings,
+        Icon::air,
         Icon::album,
         Icon::arrowBack,
         Icon::arrowForward,

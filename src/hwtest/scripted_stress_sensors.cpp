@@ -17,13 +17,21 @@ QCoro::Task<std::vector<Json>> ScriptedGpuSensors::engineCounters()
 QCoro::Task<std::optional<double>> ScriptedGpuSensors::gpuTemperature()
 {
     ++gpuReads;
-    co_return nextOf(gpu);
+    const std::optional<double> next = nextOf(gpu);
+    if (hold) {
+        co_await hold();
+    }
+    co_return next;
 }
 
 QCoro::Task<std::optional<CpuTemperature>> ScriptedGpuSensors::cpuTemperature()
 {
     ++cpuReads;
-    co_return nextOf(cpu);
+    const std::optional<CpuTemperature> next = nextOf(cpu);
+    if (hold) {
+        co_await hold();
+    }
+    co_return next;
 }
 
 std::optional<CpuTempReading> ScriptedCpuSensors::nativeReading()

@@ -39,7 +39,7 @@ public:
     std::deque<Counters> counters { Counters {} };
     std::deque<std::optional<double>> gpu { std::nullopt };
     std::deque<std::optional<CpuTemperature>> cpu { std::nullopt };
-    // Awaited before the counters answer, when set (a reading that hangs).
+    // Awaited before every reading answers, when set (readings that hang).
     std::function<QCoro::Task<void>()> hold;
     int cpuReads = 0;
     int gpuReads = 0;

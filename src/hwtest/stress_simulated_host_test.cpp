@@ -64,11 +64,12 @@ protected:
     std::unique_ptr<PawnIoDellFan> dellFan;
 };
 
-std::vector<std::optional<double>> utilizations(const std::vector<GpuStressSample>& samples)
+// One reading of every sample, in order.
+template <typename Sample, typename Value> std::vector<Value> column(const std::vector<Sample>& samples, Value Sample::*reading)
 {
-    std::vector<std::optional<double>> values;
-    for (const GpuStressSample& sample : samples) {
-        values.push_back(sample.utilization);
+    std::vector<Value> values;
+    for (const Sample& sample : samples) {
+        values.push_back(sample.*reading);
     }
     return values;
 }
@@ -80,7 +81,7 @@ TEST_F(StressOnAMachine, TheHealthyLaptopWarmsUpUnderAStableGraphicsLoad)
     play(*gpu, 5s);
     const GpuStressResult& result = *gpu->state().result;
     // The 3D engines of both processes add up; copy and video engines do not count.
-    EXPECT_EQ(utilizations(result.samples), (std::vector<std::optional<double>> { 20.0, 48.0, 83.0, 95.0, 97.0, 99.0 }));
+    EXPECT_EQ(column(result.samples, &GpuStressSample::utilization), (std::vector<std::optional<double>> { 20.0, 48.0, 83.0, 95.0, 97.0, 99.0 }));
     EXPECT_FALSE(gpu->state().gpuTemperatureSeen) << "nvidia-smi fails without an NVIDIA processor";
     ASSERT_EQ(result.samples.size(), 6u);
     // The sensor check took the zones' first reply (3162), the first tick the second (3177 tenths of a kelvin).
@@ -97,13 +98,10 @@ TEST_F(StressOnAMachine, TheDesktopsGeForceReportsItsTemperatureThroughNvidiaSmi
     play(*gpu, 4s);
     const GpuStressResult& result = *gpu->state().result;
     EXPECT_TRUE(gpu->state().gpuTemperatureSeen);
-    std::vector<std::optional<double>> temperatures;
-    for (const GpuStressSample& sample : result.samples) {
-        temperatures.push_back(sample.gpuTemperature);
-        EXPECT_EQ(sample.cpuTemperature, std::nullopt) << "the desktop has no thermal zones";
-    }
     // The sensor check asked nvidia-smi once before the first tick.
-    EXPECT_EQ(temperatures, (std::vector<std::optional<double>> { 51.0, 57.0, 62.0, 66.0, 69.0 }));
+    EXPECT_EQ(column(result.samples, &GpuStressSample::gpuTemperature), (std::vector<std::optional<double>> { 51.0, 57.0, 62.0, 66.0, 69.0 }));
+    EXPECT_EQ(column(result.samples, &GpuStressSample::cpuTemperature), std::vector<std::optional<double>>(5))
+        << "the desktop has no thermal zones";
     EXPECT_EQ(result.peakUtilization(), 100.0) << "both adapters' 3D engines, held to 100";
     EXPECT_EQ(result.verdict, GpuStressVerdict::healthy);
 }
@@ -115,7 +113,7 @@ TEST_F(StressOnAMachine, TheWornLaptopsCountersFailUnderLoad)
     play(*gpu, 8s);
     const GpuStressState& state = gpu->state();
     EXPECT_FALSE(state.countersAvailable);
-    EXPECT_EQ(utilizations(state.samples),
+    EXPECT_EQ(column(state.samples, &GpuStressSample::utilization),
         (std::vector<std::optional<double>> { 88.0, 95.0, 97.0, 96.0, 98.0, std::nullopt, std::nullopt, std::nullopt, std::nullopt }));
     EXPECT_EQ(state.result->verdict, GpuStressVerdict::unstable);
 }
@@ -166,11 +164,8 @@ TEST_F(StressOnAMachine, TheDesktopsFanSpinsUpWithoutAnyTemperature)
     auto cpu = cpuNotifier();
     play(*cpu, 6s);
     const CpuStressState& state = cpu->state();
-    std::vector<std::optional<std::int64_t>> fans;
-    for (const CpuStressSample& sample : state.samples) {
-        fans.push_back(sample.fanRpm);
-    }
-    EXPECT_EQ(fans, (std::vector<std::optional<std::int64_t>> { 1150, 1320, 1540, 1760, 1890, 1950, 1950 }));
+    EXPECT_EQ(column(state.samples, &CpuStressSample::fanRpm),
+        (std::vector<std::optional<std::int64_t>> { 1150, 1320, 1540, 1760, 1890, 1950, 1950 }));
     EXPECT_EQ(state.fanSource, FanSource::windows);
     EXPECT_FALSE(state.temperatureAvailable) << "five ticks without a temperature";
     EXPECT_EQ(state.result->verdict, ThermalVerdict::unknownTemperature);

@@ -2,6 +2,7 @@
 
 #include "ui_kit/ui/card_grid.h"
 #include "ui_kit/ui/check_box.h"
+#include "ui_kit/ui/labelled_progress_bar.h"
 #include "ui_kit/ui/notice_card.h"
 
 #include <QButtonGroup>
@@ -193,6 +194,38 @@ QFrame* makeStressCard(const QList<QWidget*>& parts, QWidget* action)
     }
     column->addWidget(action, 0, Qt::AlignHCenter);
     return card;
+}
+
+StressLiveCard::StressLiveCard(const AppLocalizations& l, std::function<void()> stop, QWidget* load, QWidget* chart)
+    : m_progress(new LabelledProgressBar(0.0))
+    , m_tiles(new QVBoxLayout)
+    , m_chart(chart)
+{
+    setSurface(this, Surface::card);
+    auto* column = new QVBoxLayout(this);
+    column->setContentsMargins(kCardPadding, kCardPadding, kCardPadding, kCardPadding);
+    column->setSpacing(16);
+    column->addWidget(m_progress);
+    if (load != nullptr) {
+        column->addWidget(load);
+    }
+    m_tiles->setContentsMargins(0, 0, 0, 0);
+    column->addLayout(m_tiles);
+    m_chart->hide();
+    column->addWidget(m_chart);
+    QPushButton* stopButton = makeStressButton(l.stressStopButton(), Icon::stop, false);
+    connect(stopButton, &QPushButton::clicked, this, std::move(stop));
+    column->addWidget(stopButton, 0, Qt::AlignLeading);
+}
+
+void StressLiveCard::showRun(std::chrono::microseconds elapsed, std::chrono::microseconds duration, const QList<QWidget*>& tiles,
+    std::size_t samples)
+{
+    m_progress->setProgress(stressProgress(elapsed, duration));
+    delete m_shownTiles;
+    m_shownTiles = makeStressTiles(tiles);
+    m_tiles->addWidget(m_shownTiles);
+    m_chart->setVisible(samples >= 2);
 }
 
 QPushButton* makeStressButton(const QString& label, Icon icon, bool filled)

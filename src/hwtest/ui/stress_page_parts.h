@@ -12,14 +12,18 @@
 
 #include <array>
 #include <chrono>
+#include <cstddef>
+#include <functional>
 #include <optional>
 
 class QButtonGroup;
 class QPushButton;
+class QVBoxLayout;
 
 namespace brenvik {
 
 class LabelledCheckBox;
+class LabelledProgressBar;
 
 // The run lengths a stress test offers: 1, 3 and 5 minutes.
 inline constexpr std::array<std::chrono::microseconds, 3> kStressDurations { std::chrono::minutes(1), std::chrono::minutes(3),
@@ -105,6 +109,25 @@ QWidget* makeStressTiles(const QList<QWidget*>& tiles);
 // A card surface holding `parts` one under the other and, centred below
 // them, `action`.
 QFrame* makeStressCard(const QList<QWidget*>& parts, QWidget* action);
+// What both live cards show: the progress bar, the load (the graphics test's
+// only), the readings, the chart from the second sample on, and Stop.
+class StressLiveCard : public QFrame {
+    Q_OBJECT
+public:
+    // `load` may be null; `chart` is shown once there are two samples.
+    StressLiveCard(const AppLocalizations& l, std::function<void()> stop, QWidget* load, QWidget* chart);
+
+protected:
+    void showRun(std::chrono::microseconds elapsed, std::chrono::microseconds duration, const QList<QWidget*>& tiles,
+        std::size_t samples);
+
+private:
+    LabelledProgressBar* m_progress;
+    QVBoxLayout* m_tiles;
+    QWidget* m_shownTiles = nullptr;
+    QWidget* m_chart;
+};
+
 // The page's main buttons: Start, Stop and New test.
 QPushButton* makeStressButton(const QString& label, Icon icon, bool filled);
 

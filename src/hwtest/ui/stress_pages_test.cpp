@@ -124,13 +124,14 @@ protected:
     }
 
     AppContainer container;
-    AppRouter router;
-    QWidget window;
     std::shared_ptr<ManualStressTime> time = std::make_shared<ManualStressTime>();
+    // Before the window: its pages report to it while they go.
     std::vector<bool> keepAwake;
     ScriptedGpuSensors gpuScript;
     ScriptedGpuSensors* gpuSensors = nullptr;
     ScriptedCpuSensors cpuScript;
+    AppRouter router;
+    QWidget window;
 };
 
 TEST_F(StressPagesTest, NoTestStartsWhileTheSensorCheckRuns)

@@ -129,10 +129,12 @@ TEST_F(CpuLoadRun, StopEndsEveryWorkerWithinARound)
         30000));
     const SteadyClock::time_point stopping = SteadyClock::now();
     cpu.stop();
-    ASSERT_TRUE(QTest::qWaitFor([&] { return loadThreads().empty() && cpu.runningWorkers() == 0; }, 30000));
+    ASSERT_TRUE(QTest::qWaitFor([] { return loadThreads().empty(); }, 30000));
     // A round takes milliseconds; a loaded machine may add a scheduling delay, never seconds.
     EXPECT_LT(std::chrono::duration<double>(SteadyClock::now() - stopping).count(), 2.0);
-    EXPECT_TRUE(cpu.state().result.has_value());
+    // The verdict follows once the stop has seen every worker end.
+    EXPECT_TRUE(QTest::qWaitFor([&] { return cpu.state().result.has_value(); }, 30000));
+    EXPECT_EQ(cpu.runningWorkers(), 0);
 }
 
 TEST(CpuLoadWorker, RunsWholeRoundsUntilTheDeadlineOrTheStopFlag)

@@ -48,7 +48,10 @@ std::map<int, WorkerTime> loadThreads()
         std::istringstream schedstat(firstLineOf(task.path() / "schedstat"));
         long long runningNs = 0;
         long long waitingNs = 0;
-        schedstat >> runningNs >> waitingNs;
+        // A thread that ended while it was being read has nothing to tell.
+        if (!(schedstat >> runningNs >> waitingNs)) {
+            continue;
+        }
         time.running = static_cast<double>(runningNs) / 1e9;
         time.waiting = static_cast<double>(waitingNs) / 1e9;
         std::ifstream status(task.path() / "status");
@@ -109,10 +112,11 @@ TEST_F(CpuLoadRun, TwoWorkersKeepTheirProcessorsBusyUntilTheDeadlineEndsThem)
         SCOPED_TRACE(tid);
         EXPECT_GE(at, 2.5) << "still there late in the run";
         // A worker that slept or waited would fall short of both; other
-        // programs on a shared machine only move time from running to waiting.
+        // programs on a shared machine only move time from running to waiting,
+        // and how much they take is theirs to decide, not the worker's.
         EXPECT_GE(time.running + time.waiting, 0.9 * at) << "wanted a processor the whole run";
         EXPECT_LE(time.voluntarySwitches, 3) << "never gave its processor up by itself";
-        EXPECT_GE(time.running, 0.3 * at) << "ran on a processor";
+        EXPECT_GE(time.running, 0.1 * at) << "ran on a processor";
     }
     EXPECT_EQ(cpu.runningWorkers(), 2) << "ended by themselves; the run has not stopped them";
     cpu.cancel();

@@ -114,7 +114,6 @@ enum class Icon : char16_t {
     taskAlt = 0xE2E6,
     thermostat = 0xF076,
     timer = 0xE425,
-    toys = 0xE332,
     trendingDown = 0xE8E3,
     trendingFlat = 0xE8E4,
     trendingUp = 0xE8E5,

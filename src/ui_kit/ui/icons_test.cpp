@@ -117,7 +117,6 @@ TEST(IconFont, EveryGlyphTheScreensUseExistsInTheShippedFont)
         Icon::taskAlt,
         Icon::thermostat,
         Icon::timer,
-        Icon::toys,
         Icon::trendingDown,
         Icon::trendingFlat,
         Icon::trendingUp,

@@ -25,6 +25,16 @@ TEST(EnvironmentVariable, ReadsTheProcessEnvironmentWithNamesInAnyCase)
     EXPECT_TRUE(environmentVariable(u"SystemRoot").has_value());
 }
 
+TEST(TemporaryFolder, IsAnExistingFolderWithoutItsLastSeparator)
+{
+    const std::u16string folder = temporaryFolder();
+    ASSERT_GT(folder.size(), 3u);
+    EXPECT_NE(folder.back(), u'\\');
+    const DWORD attributes = GetFileAttributesW(reinterpret_cast<const wchar_t*>(folder.c_str()));
+    ASSERT_NE(attributes, INVALID_FILE_ATTRIBUTES);
+    EXPECT_NE(attributes & FILE_ATTRIBUTE_DIRECTORY, 0u);
+}
+
 TEST(LogicalDrives, ListTheSystemDriveWithItsVolume)
 {
     const std::vector<LogicalDrive> drives = logicalDrives();

@@ -33,4 +33,18 @@ std::optional<std::u16string> environmentVariable(std::u16string_view name)
     return std::nullopt;
 }
 
+std::u16string temporaryFolder()
+{
+    for (const std::u16string_view name : { u"TMP", u"TEMP", u"USERPROFILE", u"SystemRoot", u"windir" }) {
+        std::optional<std::u16string> value = environmentVariable(name);
+        if (value && !value->empty()) {
+            while (value->size() > 3 && (value->back() == u'\\' || value->back() == u'/')) {
+                value->pop_back();
+            }
+            return *value;
+        }
+    }
+    return {};
+}
+
 } // namespace brenvik::win32

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 
 namespace brenvik::win32 {
 namespace {
@@ -35,6 +37,29 @@ TEST(SimulatedEnvironment, ComesFromTheMachineProfileWithNamesInAnyCase)
         EXPECT_EQ(environmentVariable(c.name), c.value) << c.machine << " " << std::string(c.name.begin(), c.name.end());
     }
     unsetenv("BRENVIK_SIM_MACHINE");
+}
+
+TEST(SimulatedEnvironment, TheTemporaryFolderIsChosenAsWindowsChoosesIt)
+{
+    char pattern[] = "/tmp/brenvik_temp_folder_XXXXXX";
+    ASSERT_NE(mkdtemp(pattern), nullptr);
+    const std::filesystem::path profile = pattern;
+    setenv("BRENVIK_SIM_MACHINE", profile.c_str(), 1);
+    const std::pair<const char*, std::u16string> cases[] = {
+        { R"({"TMP": "C:\\Tmp\\", "TEMP": "C:\\Temp", "USERPROFILE": "C:\\Users\\A"})", u"C:\\Tmp" },
+        { R"({"TMP": "", "TEMP": "C:\\Temp", "SystemRoot": "C:\\Windows"})", u"C:\\Temp" },
+        { R"({"USERPROFILE": "C:\\Users\\A", "SystemRoot": "C:\\Windows"})", u"C:\\Users\\A" },
+        { R"({"windir": "D:\\"})", u"D:\\" },
+        { R"({"PATH": "C:\\Windows"})", u"" },
+    };
+    for (const auto& [environment, expected] : cases) {
+        std::ofstream(profile / "windows.json") << R"({"environment": )" << environment << "}";
+        EXPECT_EQ(temporaryFolder(), expected) << environment;
+    }
+    setenv("BRENVIK_SIM_MACHINE", "healthy-laptop", 1);
+    EXPECT_EQ(temporaryFolder(), u"C:\\Users\\Omar\\AppData\\Local\\Temp");
+    unsetenv("BRENVIK_SIM_MACHINE");
+    std::filesystem::remove_all(profile);
 }
 
 } // namespace

@@ -46,4 +46,20 @@ std::optional<std::u16string> environmentVariable(std::u16string_view name)
     }
 }
 
+std::u16string temporaryFolder()
+{
+    std::u16string buffer(MAX_PATH + 1, u'\0');
+    DWORD length = GetTempPathW(static_cast<DWORD>(buffer.size()), wide(buffer.data()));
+    if (length > buffer.size()) {
+        buffer.assign(length, u'\0');
+        length = GetTempPathW(static_cast<DWORD>(buffer.size()), wide(buffer.data()));
+    }
+    buffer.resize(length < buffer.size() ? length : 0);
+    // "C:\Users\a\AppData\Local\Temp\" → without its last separator; "C:\" keeps it.
+    while (buffer.size() > 3 && buffer.back() == u'\\') {
+        buffer.pop_back();
+    }
+    return buffer;
+}
+
 } // namespace brenvik::win32

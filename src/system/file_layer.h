@@ -101,14 +101,14 @@ public:
     std::vector<FolderEntry> list(const QString& folder) override;
     void walk(const QString& folder, TreeVisitor& visitor) override;
     void createFolder(const QString& path) override;
-    void rename(const QString& from, const QString& to, bool replace) override;
+    void rename(const QString& from, const QString& to, bool replace = false) override;
     void copyFile(const QString& from, const QString& to) override;
     void removeFile(const QString& path) override;
     void removeFolder(const QString& path) override;
     void removeLink(const QString& path) override;
     void setModified(const QString& path, MicroTime modified) override;
     QByteArray readFile(const QString& path) override;
-    void writeFile(const QString& path, const QByteArray& bytes, WriteMode mode, bool flush) override;
+    void writeFile(const QString& path, const QByteArray& bytes, WriteMode mode, bool flush = false) override;
 };
 
 // The process-wide SystemFileLayer.

@@ -3,9 +3,14 @@
 #include "system/windows_path.h"
 
 #include <QDeadlineTimer>
+#include <QDir>
 #include <QMutexLocker>
 
+#include <algorithm>
 #include <csignal>
+#include <fstream>
+#include <sstream>
+#include <sys/stat.h>
 
 namespace brenvik::testing {
 
@@ -85,9 +90,8 @@ FaultyFileLayer::FaultyFileLayer(std::shared_ptr<FileLayer> inner)
 void FaultyFileLayer::inject(FileFault fault)
 {
     const QMutexLocker lock(&m_mutex);
-    ActiveFault active;
-    active.fault = std::move(fault);
-    active.bytesLeft = active.fault.afterBytes;
+    const std::optional<std::uint64_t> budget = fault.afterBytes;
+    ActiveFault active { std::move(fault), 0, budget, false };
     m_faults.push_back(std::move(active));
 }
 
@@ -347,6 +351,122 @@ void FaultyFileLayer::writeFile(const QString& path, const QByteArray& bytes, Wr
         failAfterPartialWrite(path, bytes, *partial);
     }
     m_inner->writeFile(path, bytes, mode, flush);
+}
+
+namespace {
+
+namespace fs = std::filesystem;
+
+dev_t deviceOf(const QString& path)
+{
+    struct stat info {};
+    return ::stat(QFile::encodeName(path).constData(), &info) == 0 ? info.st_dev : 0;
+}
+
+} // namespace
+
+Json SandboxTest::defaultEnvironment()
+{
+    return Json {
+        { "SystemRoot", "C:\\WINDOWS" },
+        { "SystemDrive", "C:" },
+        { "windir", "C:\\WINDOWS" },
+        { "LOCALAPPDATA", "C:\\Users\\Omar\\AppData\\Local" },
+        { "APPDATA", "C:\\Users\\Omar\\AppData\\Roaming" },
+        { "USERPROFILE", "C:\\Users\\Omar" },
+        { "PUBLIC", "C:\\Users\\Public" },
+        { "ProgramData", "C:\\ProgramData" },
+        { "ProgramFiles", "C:\\Program Files" },
+        { "ProgramFiles(x86)", "C:\\Program Files (x86)" },
+        { "TEMP", "C:\\Users\\Omar\\AppData\\Local\\Temp" },
+    };
+}
+
+void SandboxTest::SetUp()
+{
+    SimulatedHostTest::SetUp();
+    m_otherFileSystem = std::make_unique<QTemporaryDir>(QStringLiteral("/dev/shm/brenvik_drive_XXXXXX"));
+    m_twoFileSystems = m_otherFileSystem->isValid() && deviceOf(m_otherFileSystem->path()) != deviceOf(sandboxFolder());
+    if (m_twoFileSystems) {
+        fs::create_directory_symlink(
+            QFile::encodeName(m_otherFileSystem->path()).constData(), fs::path(QFile::encodeName(sandboxFolder()).constData()) / "D");
+    }
+    setEnvironment(defaultEnvironment());
+}
+
+void SandboxTest::setEnvironment(const Json& environment)
+{
+    const Json machine {
+        { "environment", environment },
+        { "drives",
+            { { "C:", { { "folder", "C" }, { "fileSystem", "NTFS" }, { "type", "fixed" } } },
+                { "D:", { { "folder", "D" }, { "fileSystem", "NTFS" }, { "type", "fixed" } } } } },
+    };
+    writeProfileFile(QStringLiteral("windows.json"), QByteArray::fromStdString(machine.dump(2)));
+}
+
+fs::path SandboxTest::local(const QString& windowsPath) const
+{
+    fs::path path = QFile::encodeName(sandboxFolder()).constData();
+    const QString normalized = normalizeWindowsPath(windowsPath);
+    if (normalized.isEmpty()) {
+        return path / "C";
+    }
+    path /= normalized.left(1).toUpper().toStdString();
+    for (const QString& name : normalized.mid(3).split(u'\\', Qt::SkipEmptyParts)) {
+        path /= name.toStdString();
+    }
+    return path;
+}
+
+void SandboxTest::put(const QString& windowsPath, const QByteArray& bytes) const
+{
+    const fs::path path = local(windowsPath);
+    fs::create_directories(path.parent_path());
+    std::ofstream(path, std::ios::binary).write(bytes.constData(), bytes.size());
+}
+
+void SandboxTest::makeFolder(const QString& windowsPath) const
+{
+    fs::create_directories(local(windowsPath));
+}
+
+void SandboxTest::makeLink(const QString& windowsPath, const QString& target) const
+{
+    const fs::path path = local(windowsPath);
+    fs::create_directories(path.parent_path());
+    fs::create_symlink(local(target), path);
+}
+
+QByteArray SandboxTest::contents(const QString& windowsPath) const
+{
+    std::ifstream file(local(windowsPath), std::ios::binary);
+    std::ostringstream bytes;
+    bytes << file.rdbuf();
+    return QByteArray::fromStdString(bytes.str());
+}
+
+bool SandboxTest::exists(const QString& windowsPath) const
+{
+    std::error_code ignored;
+    return fs::exists(fs::symlink_status(local(windowsPath), ignored));
+}
+
+QStringList SandboxTest::tree(const QString& windowsPath) const
+{
+    QStringList entries;
+    const fs::path root = local(windowsPath);
+    std::error_code error;
+    for (fs::recursive_directory_iterator it(root, error), end; !error && it != end; it.increment(error)) {
+        const QString relative = QString::fromStdString(it->path().lexically_relative(root).generic_string());
+        if (it->is_symlink()) {
+            entries.append(relative + QStringLiteral("->"));
+        } else if (it->is_regular_file()) {
+            entries.append(relative + QLatin1Char('=') + QString::fromUtf8(contents(joinWindowsPath(windowsPath, relative))));
+        }
+    }
+    std::sort(entries.begin(), entries.end());
+    return entries;
 }
 
 } // namespace brenvik::testing

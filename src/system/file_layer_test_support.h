@@ -1,8 +1,11 @@
 #pragma once
 
+#include "base/json.h"
 #include "system/file_layer.h"
+#include "system/system_test_support.h"
 
 #include <QMutex>
+#include <QTemporaryDir>
 #include <QString>
 #include <QStringList>
 #include <QWaitCondition>
@@ -18,6 +21,11 @@ namespace brenvik::testing {
 
 // One failure the double injects.
 struct FileFault {
+    FileFault(FileOperation operation, int error, QString pathContains = QString())
+        : operation(operation), error(error), pathContains(std::move(pathContains))
+    {
+    }
+
     FileOperation operation = FileOperation::status;
     // The Windows error number the call fails with (2 and 3 as
     // PathNotFoundError, others as FileSystemError).
@@ -73,14 +81,14 @@ public:
     std::vector<FolderEntry> list(const QString& folder) override;
     void walk(const QString& folder, TreeVisitor& visitor) override;
     void createFolder(const QString& path) override;
-    void rename(const QString& from, const QString& to, bool replace) override;
+    void rename(const QString& from, const QString& to, bool replace = false) override;
     void copyFile(const QString& from, const QString& to) override;
     void removeFile(const QString& path) override;
     void removeFolder(const QString& path) override;
     void removeLink(const QString& path) override;
     void setModified(const QString& path, MicroTime modified) override;
     QByteArray readFile(const QString& path) override;
-    void writeFile(const QString& path, const QByteArray& bytes, WriteMode mode, bool flush) override;
+    void writeFile(const QString& path, const QByteArray& bytes, WriteMode mode, bool flush = false) override;
 
 private:
     struct ActiveFault {
@@ -123,5 +131,36 @@ private:
 
 // Normalised lower-case form used to compare paths in the double.
 QString pathKey(const QString& path);
+
+// A simulated machine of the test's own with drive C: and drive D:, D: on
+// another file system (tmpfs) where this machine has one, so that moves
+// between them really cross volumes. Files are set up and checked below the
+// sandbox directly, by their Windows paths.
+class SandboxTest : public SimulatedHostTest {
+protected:
+    void SetUp() override;
+
+    // The profile's environment (windows.json), replacing the default: a user
+    // "Omar" with LOCALAPPDATA, USERPROFILE, ProgramData, SystemRoot, TEMP, ...
+    void setEnvironment(const Json& environment);
+    static Json defaultEnvironment();
+
+    // Whether D: is on another file system than C:.
+    bool drivesOnTwoFileSystems() const { return m_twoFileSystems; }
+
+    std::filesystem::path local(const QString& windowsPath) const;
+    void put(const QString& windowsPath, const QByteArray& bytes = QByteArray("x")) const;
+    void makeFolder(const QString& windowsPath) const;
+    // A symbolic link at `windowsPath` to the folder or file at `target`.
+    void makeLink(const QString& windowsPath, const QString& target) const;
+    QByteArray contents(const QString& windowsPath) const;
+    bool exists(const QString& windowsPath) const;
+    // Every file below the folder, as "relative/path=contents", sorted; links as "name->".
+    QStringList tree(const QString& windowsPath) const;
+
+private:
+    std::unique_ptr<QTemporaryDir> m_otherFileSystem;
+    bool m_twoFileSystems = false;
+};
 
 } // namespace brenvik::testing

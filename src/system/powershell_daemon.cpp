@@ -181,7 +181,8 @@ public:
         }
     }
 
-    static QCoro::Task<QString> run(std::shared_ptr<DaemonCore> self, QString command, std::chrono::milliseconds timeout);
+    static QCoro::Task<QString> run(
+        std::shared_ptr<DaemonCore> self, QString command, std::chrono::milliseconds timeout, std::optional<LongCommand> longCommand);
     static QCoro::Task<void> dispose(std::shared_ptr<DaemonCore> self);
     void disposeNow();
 
@@ -206,7 +207,7 @@ private:
     QString stagingFolderPath();
     void deleteStagedScript(const QString& id);
     void cleanStaleStagingFolders();
-    void watchForHang(const QString& id, std::chrono::milliseconds timeout);
+    void watchForHang(const QString& id, std::chrono::milliseconds timeout, const std::optional<LongCommand>& longCommand);
     void onStdout();
     void onStderr();
     void onExit(QProcess* process, int exitCode);
@@ -322,11 +323,12 @@ QCoro::Task<void> DaemonCore::waitReady(std::shared_ptr<DaemonCore> self)
     qCWarning(lcPowerShell).noquote() << QStringLiteral("PowerShell daemon not ready after ") + formatLogDuration(limit)
             + QStringLiteral(": ") + errorTextForm(error);
     if (sent) {
-        self->watchForHang(id, limit);
+        self->watchForHang(id, limit, std::nullopt);
     }
 }
 
-QCoro::Task<QString> DaemonCore::run(std::shared_ptr<DaemonCore> self, QString command, std::chrono::milliseconds timeout)
+QCoro::Task<QString> DaemonCore::run(
+    std::shared_ptr<DaemonCore> self, QString command, std::chrono::milliseconds timeout, std::optional<LongCommand> longCommand)
 {
     co_await ensureStarted(self);
     if (self->m_process == nullptr) {
@@ -363,7 +365,7 @@ QCoro::Task<QString> DaemonCore::run(std::shared_ptr<DaemonCore> self, QString c
         if (sent) {
             qCWarning(lcPowerShell).noquote() << prefix + QStringLiteral(" — wait abandoned, work continues in background (")
                     + QString::number(self->m_waiters.size()) + QStringLiteral(" queued behind it)");
-            self->watchForHang(id, timeout);
+            self->watchForHang(id, timeout, longCommand);
         } else {
             qCWarning(lcPowerShell).noquote() << prefix + QStringLiteral(" while queued behind ")
                     + self->m_currentId.value_or(QStringLiteral("none")) + QStringLiteral(" — never sent");
@@ -499,12 +501,23 @@ void DaemonCore::cleanStaleStagingFolders()
     }
 }
 
-void DaemonCore::watchForHang(const QString& id, std::chrono::milliseconds timeout)
+void DaemonCore::watchForHang(const QString& id, std::chrono::milliseconds timeout, const std::optional<LongCommand>& longCommand)
 {
-    const auto grace = std::min(timeout, m_limits.maxHangGrace);
     QProcess* process = m_process;
     if (process == nullptr) {
         return;
+    }
+    auto grace = std::min(timeout, m_limits.maxHangGrace);
+    if (longCommand) {
+        if (!longCommand->grace) {
+            qCWarning(lcPowerShell).noquote() << QStringLiteral("PowerShell command ") + id
+                    + QStringLiteral(" is a long command — the PowerShell process is not stopped for it");
+            return;
+        }
+        grace = *longCommand->grace;
+        qCWarning(lcPowerShell).noquote() << QStringLiteral("PowerShell command ") + id
+                + QStringLiteral(" is a long command — the PowerShell process is stopped only if it is still unanswered ")
+                + formatLogDuration(grace) + QStringLiteral(" after its time-out");
     }
     const std::weak_ptr<DaemonCore> weak = weak_from_this();
     QTimer::singleShot(grace, process, [weak, process, id, grace] {
@@ -640,9 +653,10 @@ PowerShellDaemon::~PowerShellDaemon()
     m_core->disposeNow();
 }
 
-QCoro::Task<QString> PowerShellDaemon::run(const QString& command, std::chrono::milliseconds timeout)
+QCoro::Task<QString> PowerShellDaemon::run(
+    const QString& command, std::chrono::milliseconds timeout, std::optional<LongCommand> longCommand)
 {
-    return DaemonCore::run(m_core, command, timeout);
+    return DaemonCore::run(m_core, command, timeout, longCommand);
 }
 
 QCoro::Task<void> PowerShellDaemon::dispose()

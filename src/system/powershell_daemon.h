@@ -23,6 +23,20 @@ struct PowerShellDaemonLimits {
     std::chrono::milliseconds maxHangGrace = std::chrono::seconds(60);
 };
 
+// A command meant to go on after its caller stopped waiting: a restore point
+// ("it may still finish in the background"), an uninstall, a driver export or
+// restore, a USB action. Its caller's wait still ends at its time-out (the
+// slot stays held until its late reply, as for every command), but the
+// process is not taken as hung at the usual grace.
+struct LongCommand {
+    // How long after its time-out the command may stay unanswered before the
+    // process is stopped: the script's own limit (an uninstall's 10 minutes;
+    // a restore point, which has none, 20 minutes beyond its 240 s). None: the
+    // process is never stopped for it (the USB actions, which rely on the
+    // process finishing them before a probe queued behind them answers).
+    std::optional<std::chrono::milliseconds> grace;
+};
+
 // The one long-lived PowerShell process of the program. Commands run one at a
 // time in the order callers asked; each is framed on standard input and its
 // reply cut out of standard output by its markers. Started on the first run,
@@ -43,7 +57,12 @@ public:
 
     // Runs one command and returns what it wrote to standard output, trimmed.
     // The time-out counts the wait behind earlier commands, not the staging.
-    QCoro::Task<QString> run(const QString& command, std::chrono::milliseconds timeout = std::chrono::seconds(20));
+    // A command sent and still unanswered after its time-out keeps the
+    // process busy; once also unanswered its grace after that (its time-out,
+    // at most Limits::maxHangGrace, or a long command's own), the process is
+    // stopped and every waiting command fails.
+    QCoro::Task<QString> run(const QString& command, std::chrono::milliseconds timeout = std::chrono::seconds(20),
+        std::optional<LongCommand> longCommand = std::nullopt);
 
     // Ends the process (asks it to exit, kills it after 2 s), fails every
     // waiting command with "Daemon disposed" and removes the staging folder.

@@ -236,6 +236,49 @@ TEST_F(PowerShellDaemonTest, AHungCommandIsStoppedAfterItsGraceAndTheNextRunGets
     EXPECT_NE(daemon.processId().value(), firstProcess);
 }
 
+TEST_F(PowerShellDaemonTest, ALongCommandIsAnsweredLateByTheSameProcessAndTheNextCommandRunsAfterIt)
+{
+    PowerShellDaemon daemon(host());
+    warmUp(daemon);
+    const qint64 process = daemon.processId().value();
+    // Unmarked, it would be stopped 300 ms after its 300 ms time-out.
+    EXPECT_EQ(awaitFailure<ProbeTimeoutException>(daemon.run(QStringLiteral("Start-Sleep -Milliseconds 1500; 'late'"), 300ms,
+                  LongCommand { std::nullopt })),
+        "PowerShell command c2 timed out");
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_EQ(await(daemon.run(QStringLiteral("'queued'"), 10s)), QStringLiteral("queued"));
+    EXPECT_GE(clock.elapsed(), 1000) << "ran only after the late reply";
+    EXPECT_EQ(daemon.processId(), process);
+    EXPECT_TRUE(logs().contains(QStringLiteral("warning: PowerShell command c2 timed out after 0:00:00.300000 — wait "
+                                               "abandoned, work continues in background (0 queued behind it)")));
+    EXPECT_TRUE(logs().contains(
+        QStringLiteral("warning: PowerShell command c2 is a long command — the PowerShell process is not stopped for it")));
+    EXPECT_FALSE(logs().join(u'\n').contains(QStringLiteral("stopping the PowerShell process")));
+}
+
+TEST_F(PowerShellDaemonTest, ALongCommandWithItsOwnLimitIsStoppedOnlyAfterThatLimit)
+{
+    PowerShellDaemon daemon(host());
+    warmUp(daemon);
+    const qint64 firstProcess = daemon.processId().value();
+    EXPECT_EQ(awaitFailure<ProbeTimeoutException>(
+                  daemon.run(QStringLiteral("Start-Sleep -Seconds 3600"), 300ms, LongCommand { std::chrono::milliseconds(1500) })),
+        "PowerShell command c2 timed out");
+    QElapsedTimer clock;
+    clock.start();
+    EXPECT_EQ(awaitFailure<DaemonNotRunningException>(daemon.run(QStringLiteral("'queued'"), 10s)),
+        "PowerShell daemon stopped: command c2 never answered");
+    EXPECT_GE(clock.elapsed(), 1300) << "not at the usual grace of 300 ms";
+    EXPECT_LT(clock.elapsed(), 6000);
+    EXPECT_TRUE(logs().contains(QStringLiteral("warning: PowerShell command c2 is a long command — the PowerShell process is "
+                                               "stopped only if it is still unanswered 0:00:01.500000 after its time-out")));
+    EXPECT_TRUE(logs().contains(QStringLiteral("warning: PowerShell command c2 still unanswered 0:00:01.500000 after "
+                                               "its time-out — stopping the PowerShell process")));
+    EXPECT_EQ(await(daemon.run(QStringLiteral("'fresh'"))), QStringLiteral("fresh"));
+    EXPECT_NE(daemon.processId().value(), firstProcess);
+}
+
 TEST_F(PowerShellDaemonTest, AHostThatNeverAnswersIsStillStartedAndThenReplaced)
 {
     PowerShellDaemon::Limits limits;

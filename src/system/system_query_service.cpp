@@ -98,6 +98,12 @@ QString buildPsVariablePrelude(const ScriptParameters& parameters)
     return prelude;
 }
 
+QString oneLineScriptValue(const QString& value)
+{
+    static const QRegularExpression lineBreaks(QStringLiteral("[\\r\\n]+"));
+    return QString(value).replace(lineBreaks, QStringLiteral(" ")).trimmed();
+}
+
 SystemQueryService::SystemQueryService(PowerShellDaemon& daemon, QString assetRoot)
     : m_daemon(daemon)
     , m_assetRoot(std::move(assetRoot))
@@ -109,9 +115,10 @@ QString SystemQueryService::defaultAssetRoot()
     return QCoreApplication::applicationDirPath();
 }
 
-QCoro::Task<Json> SystemQueryService::runJson(QString command, bool list, std::chrono::milliseconds timeout)
+QCoro::Task<Json> SystemQueryService::runJson(
+    QString command, bool list, std::chrono::milliseconds timeout, std::optional<LongCommand> longCommand)
 {
-    const QString text = (co_await m_daemon.run(command, timeout)).trimmed();
+    const QString text = (co_await m_daemon.run(command, timeout, longCommand)).trimmed();
     if (text.isEmpty()) {
         if (list) {
             co_return Json::array();
@@ -155,12 +162,12 @@ QCoro::Task<std::optional<Json>> SystemQueryService::queryCimFirst(
     co_return reply;
 }
 
-QCoro::Task<Json> SystemQueryService::runScript(
-    QString assetPath, ScriptParameters parameters, std::optional<std::chrono::milliseconds> timeout)
+QCoro::Task<Json> SystemQueryService::runScript(QString assetPath, ScriptParameters parameters,
+    std::optional<std::chrono::milliseconds> timeout, std::optional<LongCommand> longCommand)
 {
     const QString prelude = buildPsVariablePrelude(parameters);
     const QString script = prelude + QLatin1Char('\n') + loadScriptAsset(assetPath);
-    co_return co_await runJson(script, false, timeout.value_or(std::chrono::seconds(20)));
+    co_return co_await runJson(script, false, timeout.value_or(std::chrono::seconds(20)), longCommand);
 }
 
 QString SystemQueryService::loadScriptAsset(const QString& assetPath)

@@ -31,7 +31,8 @@ public:
     // Runs one command and decodes its reply. An empty reply is an empty list
     // in list mode and otherwise the FormatError "Empty response from
     // PowerShell"; in list mode a single value becomes a one-item list.
-    QCoro::Task<Json> runJson(QString command, bool list = false, std::chrono::milliseconds timeout = std::chrono::seconds(20));
+    QCoro::Task<Json> runJson(QString command, bool list = false, std::chrono::milliseconds timeout = std::chrono::seconds(20),
+        std::optional<LongCommand> longCommand = std::nullopt);
 
     // The instances of a CIM class, each a map of the requested properties
     // (with no properties, the whole instance).
@@ -44,9 +45,10 @@ public:
 
     // Runs a script asset ("assets/scripts/probes/....ps1") with its
     // parameters set as PowerShell string variables in front of it, and decodes
-    // its reply; the daemon's 20 s apply when no time-out is given.
-    QCoro::Task<Json> runScript(
-        QString assetPath, ScriptParameters parameters = {}, std::optional<std::chrono::milliseconds> timeout = std::nullopt);
+    // its reply; the daemon's 20 s apply when no time-out is given. A long
+    // command (powershell_daemon.h) may go on after the time-out.
+    QCoro::Task<Json> runScript(QString assetPath, ScriptParameters parameters = {},
+        std::optional<std::chrono::milliseconds> timeout = std::nullopt, std::optional<LongCommand> longCommand = std::nullopt);
 
     // The asset's text, read once and then kept. Throws PathNotFoundError when
     // it is missing and FileSystemError when it cannot be read.
@@ -74,6 +76,11 @@ QString oneLineParameter(const QString& value);
 // One line "$Name = 'value'" per parameter; throws std::invalid_argument
 // "Invalid PS variable name: " + name for a name that is not a plain name.
 QString buildPsVariablePrelude(const ScriptParameters& parameters);
+
+// A value taken from the registry or the file system, made one line before it
+// becomes a script parameter: every run of carriage returns and line feeds
+// becomes one blank, then the text is trimmed.
+QString oneLineScriptValue(const QString& value);
 
 inline const HolderDef<SystemQueryService> systemQueryServiceHolder { "systemQueryService",
     [](AppContainer& container) { return std::make_unique<SystemQueryService>(container.read(powerShellDaemonHolder)); } };

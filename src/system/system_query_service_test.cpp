@@ -110,6 +110,23 @@ TEST(ParameterPrelude, RejectsNamesThatAreNotPlainNames)
     }
 }
 
+TEST(OneLineScriptValue, MakesEveryRunOfLineBreaksOneBlankThenTrims)
+{
+    const std::pair<QString, QString> cases[] = {
+        { QStringLiteral("Contoso\r\n\r\nUpdater"), QStringLiteral("Contoso Updater") },
+        { QStringLiteral("a\rb\nc\r\nd"), QStringLiteral("a b c d") },
+        { QStringLiteral("\r\n  Zoom  \n"), QStringLiteral("Zoom") },
+        { QStringLiteral("tab\there"), QStringLiteral("tab\there") },
+        { QStringLiteral("\n\r\n"), QString() },
+        { QStringLiteral("برنامج\nعربي"), QStringLiteral("برنامج عربي") },
+    };
+    for (const auto& [value, expected] : cases) {
+        EXPECT_EQ(oneLineScriptValue(value), expected);
+    }
+    // The prelude makes each line break one blank and trims nothing.
+    EXPECT_EQ(buildPsVariablePrelude({ { QStringLiteral("Name"), QStringLiteral(" a\r\n\r\nb ") } }), QStringLiteral("$Name = ' a  b '\n"));
+}
+
 class SystemQueryServiceTest : public testing::SimulatedHostTest {
 protected:
     void SetUp() override
@@ -398,6 +415,20 @@ TEST_F(SimulatedMachineTest, OneHangingScriptOutlivesItsTimeOutWhileTheNextComma
     clock.start();
     EXPECT_EQ(await(service.runScript(read, {}, 10s)), Json::parse(R"({"level": 50})"));
     EXPECT_GE(clock.elapsed(), 300);
+}
+
+TEST_F(SimulatedMachineTest, ALongScriptKeepsTheProcessPastItsGrace)
+{
+    writeProfileFile(QStringLiteral("scripts/actions/set_brightness.replies.json"), R"({"delayMs": 1200, "json": {"ok": true}})");
+    PowerShellDaemon daemon(machineHost());
+    SystemQueryService service(daemon, m_root);
+    EXPECT_EQ(await(daemon.run(QStringLiteral("'warm'"))), QStringLiteral("warm"));
+    const qint64 process = daemon.processId().value();
+    EXPECT_EQ(awaitFailure<ProbeTimeoutException>(service.runScript(QStringLiteral("assets/scripts/actions/set_brightness.ps1"),
+                  { { QStringLiteral("Level"), QStringLiteral("40") } }, 200ms, LongCommand { std::nullopt })),
+        "PowerShell command c2 timed out");
+    EXPECT_EQ(await(service.runJson(QStringLiteral("'[1]'"), false, 10s)), Json::parse("[1]"));
+    EXPECT_EQ(daemon.processId(), process);
 }
 
 TEST_F(SimulatedMachineTest, FilesAScriptWritesAreFilesOfTheProgramsFileLayer)

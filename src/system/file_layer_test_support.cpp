@@ -365,6 +365,37 @@ dev_t deviceOf(const QString& path)
 
 } // namespace
 
+FixedWindowsEnvironment::FixedWindowsEnvironment(std::map<QString, QString> variables)
+{
+    for (const auto& [name, value] : variables) {
+        set(name, value);
+    }
+}
+
+void FixedWindowsEnvironment::set(const QString& name, const QString& value)
+{
+    m_variables[name.toLower()] = value;
+}
+
+void FixedWindowsEnvironment::unset(const QString& name)
+{
+    m_variables.erase(name.toLower());
+}
+
+std::optional<QString> FixedWindowsEnvironment::variable(const QString& name) const
+{
+    const auto found = m_variables.find(name.toLower());
+    if (found == m_variables.end() || found->second.isEmpty()) {
+        return std::nullopt;
+    }
+    return found->second;
+}
+
+QString FixedWindowsEnvironment::temporaryFolder() const
+{
+    return variable(QStringLiteral("TMP")).value_or(variable(QStringLiteral("TEMP")).value_or(QString()));
+}
+
 Json SandboxTest::defaultEnvironment()
 {
     return Json {

@@ -3,6 +3,7 @@
 #include "base/json.h"
 #include "system/file_layer.h"
 #include "system/system_test_support.h"
+#include "system/windows_environment.h"
 
 #include <QMutex>
 #include <QTemporaryDir>
@@ -127,6 +128,20 @@ private:
     std::map<QString, QString> m_junctions; // key of the path → where its target goes
     std::optional<Hold> m_hold;
     QStringList m_calls;
+};
+
+// An environment the test sets, names without regard to case; empty values
+// count as unset. The temporary folder is "TMP", else "TEMP", as on Windows.
+class FixedWindowsEnvironment final : public WindowsEnvironment {
+public:
+    explicit FixedWindowsEnvironment(std::map<QString, QString> variables = {});
+    void set(const QString& name, const QString& value);
+    void unset(const QString& name);
+    std::optional<QString> variable(const QString& name) const override;
+    QString temporaryFolder() const override;
+
+private:
+    std::map<QString, QString> m_variables; // lower-case name → value
 };
 
 // Normalised lower-case form used to compare paths in the double.

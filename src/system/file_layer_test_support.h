@@ -155,6 +155,7 @@ class SandboxTest : public SimulatedHostTest {
 protected:
     void SetUp() override;
 
+public:
     // The profile's environment (windows.json), replacing the default: a user
     // "Omar" with LOCALAPPDATA, USERPROFILE, ProgramData, SystemRoot, TEMP, ...
     void setEnvironment(const Json& environment);

@@ -51,7 +51,8 @@ QCoro::Task<JunkScanResult> startJunkScan(BackgroundScan& scan, std::vector<Clea
             sender.send(Json::array({ "error", error.what() }));
         }
     };
-    co_await scan.start(work, onMessage, [pending] { pending->complete(JunkScanResult()); });
+    const auto completeStopped = [pending] { pending->complete(JunkScanResult()); };
+    co_await scan.start(work, onMessage, completeStopped);
     co_return co_await pending->wait();
 }
 

@@ -232,35 +232,39 @@ QString QuarantineStore::quarantineStoredName(const QString& path, int position)
 
 QCoro::Task<void> QuarantineStore::movePath(QString source, QString destination, bool isFolder) const
 {
-    co_await onThreadPool([files = m_context.files, source, destination, isFolder] {
+    auto job = [files = m_context.files, source, destination, isFolder] {
         brenvik::movePath(*files, source, destination, isFolder);
-    });
+    };
+    co_await onThreadPool(std::move(job));
 }
 
 QCoro::Task<void> QuarantineStore::quarantineItem(QString runFolder, QuarantineEntry entry) const
 {
-    co_await onThreadPool([files = m_context.files, runFolder, entry] {
+    auto job = [files = m_context.files, runFolder, entry] {
         const auto note = [&](JournalStep step) { appendJournalLine(*files, runFolder, entry, step); };
         note(JournalStep::moving);
         brenvik::movePath(*files, entry.originalPath, joinWindowsPath(runFolder, entry.storedName), entry.isDirectory,
             MoveSteps { [&] { note(JournalStep::copying); }, [&] { note(JournalStep::copied); } });
-    });
+    };
+    co_await onThreadPool(std::move(job));
 }
 
 QCoro::Task<void> QuarantineStore::appendAuditLine(QString runFolder, Json line) const
 {
-    co_await onThreadPool([files = m_context.files, runFolder, line] { brenvik::appendAuditLine(*files, runFolder, line); });
+    auto job = [files = m_context.files, runFolder, line] { brenvik::appendAuditLine(*files, runFolder, line); };
+    co_await onThreadPool(std::move(job));
 }
 
 QCoro::Task<void> QuarantineStore::writeRunManifest(QString runFolder, std::vector<QuarantineEntry> entries) const
 {
     const MicroTime now = m_context.clock();
-    co_await onThreadPool([files = m_context.files, runFolder, entries, now] { writeManifest(*files, runFolder, entries, now); });
+    auto job = [files = m_context.files, runFolder, entries, now] { writeManifest(*files, runFolder, entries, now); };
+    co_await onThreadPool(std::move(job));
 }
 
 QCoro::Task<void> QuarantineStore::removeAuditOnlyRunFolder(QString runFolder) const
 {
-    co_await onThreadPool([files = m_context.files, runFolder] {
+    auto job = [files = m_context.files, runFolder] {
         try {
             const std::vector<FolderEntry> entries = files->list(runFolder);
             if (entries.size() == 1 && entries.front().name == QLatin1String(kAuditFileName)) {
@@ -269,12 +273,13 @@ QCoro::Task<void> QuarantineStore::removeAuditOnlyRunFolder(QString runFolder) c
         } catch (const std::exception&) {
             // Left as it is.
         }
-    });
+    };
+    co_await onThreadPool(std::move(job));
 }
 
 QCoro::Task<std::vector<QuarantineRun>> QuarantineStore::listQuarantineRuns(std::optional<QString> root) const
 {
-    co_return co_await onThreadPool([context = m_context, root] {
+    auto job = [context = m_context, root] {
         std::optional<QString> folder = root;
         if (!folder) {
             try {
@@ -284,40 +289,45 @@ QCoro::Task<std::vector<QuarantineRun>> QuarantineStore::listQuarantineRuns(std:
             }
         }
         return listRuns(context, *folder);
-    });
+    };
+    co_return co_await onThreadPool(std::move(job));
 }
 
 QCoro::Task<RestoreReport> QuarantineStore::restoreQuarantineEntries(QuarantineRun run, std::vector<QuarantineEntry> entries) const
 {
-    co_return co_await onThreadPool([context = m_context, run, entries] { return restoreEntries(context, run, entries); });
+    auto job = [context = m_context, run, entries] { return restoreEntries(context, run, entries); };
+    co_return co_await onThreadPool(std::move(job));
 }
 
 QCoro::Task<bool> QuarantineStore::deleteQuarantineRun(QuarantineRun run) const
 {
-    co_return co_await onThreadPool([files = m_context.files, run] { return deleteRun(*files, run.path); });
+    auto job = [files = m_context.files, run] { return deleteRun(*files, run.path); };
+    co_return co_await onThreadPool(std::move(job));
 }
 
 QCoro::Task<int> QuarantineStore::emptyQuarantine() const
 {
     const std::vector<QuarantineRun> runs = co_await listQuarantineRuns();
-    co_return co_await onThreadPool([files = m_context.files, runs] {
+    auto job = [files = m_context.files, runs] {
         int deleted = 0;
         for (const QuarantineRun& run : runs) {
             deleted += deleteRun(*files, run.path) ? 1 : 0;
         }
         return deleted;
-    });
+    };
+    co_return co_await onThreadPool(std::move(job));
 }
 
 QCoro::Task<int> QuarantineStore::purgeExpiredQuarantineRuns() const
 {
-    co_return co_await onThreadPool([context = m_context] {
+    auto job = [context = m_context] {
         try {
             return purge(context);
         } catch (const std::exception&) {
             return 0;
         }
-    });
+    };
+    co_return co_await onThreadPool(std::move(job));
 }
 
 } // namespace brenvik

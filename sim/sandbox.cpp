@@ -169,7 +169,10 @@ void Sandbox::prepare() const
 
 fs::path Sandbox::localPath(std::string_view windowsPath) const
 {
-    const std::string quoted = "'" + std::string(windowsPath) + "'";
+    // Appended piece by piece: GCC 12 at -O3 warns falsely about "'" + text.
+    std::string quoted = "'";
+    quoted += windowsPath;
+    quoted += '\'';
     if (windowsPath.size() < 2 || std::isalpha(static_cast<unsigned char>(windowsPath[0])) == 0 || windowsPath[1] != ':') {
         throw SandboxError(quoted + " is not a path on a drive");
     }
@@ -220,13 +223,15 @@ std::optional<std::string> Sandbox::windowsPath(const fs::path& local) const
         if (!isWithin(resolved, driveRoot)) {
             continue;
         }
-        std::string path = std::string(1, drive.letter) + ":";
+        const std::string root { drive.letter, ':' };
+        std::string path = root;
         for (const fs::path& part : resolved.lexically_relative(driveRoot)) {
             if (!part.empty() && part != ".") {
-                path += "\\" + part.string();
+                path += '\\';
+                path += part.string();
             }
         }
-        return path == std::string(1, drive.letter) + ":" ? path + "\\" : path;
+        return path == root ? path + "\\" : path;
     }
     return std::nullopt;
 }

@@ -1,5 +1,6 @@
 #include "system/win32/file_calls.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <dirent.h>
 #include <cstdio>
@@ -174,11 +175,23 @@ template <typename Each> int readEntries(int folder, char* buffer, std::size_t s
     }
 }
 
+// Listing buffers kept per thread from one walk to the next (a scan walks
+// thousands of small folders), handed out as a stack so that a walk started
+// from inside another one gets buffers of its own.
+struct ListingBuffers {
+    std::vector<std::unique_ptr<char[]>> buffers;
+    std::size_t inUse = 0;
+};
+thread_local ListingBuffers t_listingBuffers;
+
 // The walk keeps one listing buffer per depth: a folder's batch stays valid
 // while its sub-folders are walked.
 class Walker {
 public:
-    explicit Walker(TreeVisitor& visitor) : m_visitor(visitor) {}
+    explicit Walker(TreeVisitor& visitor) : m_visitor(visitor), m_firstBuffer(t_listingBuffers.inUse) {}
+    ~Walker() { t_listingBuffers.inUse = m_firstBuffer; }
+    Walker(const Walker&) = delete;
+    Walker& operator=(const Walker&) = delete;
 
     void walk(int folder, int depth)
     {
@@ -230,14 +243,17 @@ private:
 
     char* bufferFor(int depth)
     {
-        while (m_buffers.size() < static_cast<std::size_t>(depth)) {
-            m_buffers.push_back(std::make_unique<char[]>(kListingBufferBytes));
+        const std::size_t index = m_firstBuffer + static_cast<std::size_t>(depth) - 1;
+        std::vector<std::unique_ptr<char[]>>& buffers = t_listingBuffers.buffers;
+        while (buffers.size() <= index) {
+            buffers.push_back(std::unique_ptr<char[]>(new char[kListingBufferBytes]));
         }
-        return m_buffers[static_cast<std::size_t>(depth) - 1].get();
+        t_listingBuffers.inUse = std::max(t_listingBuffers.inUse, index + 1);
+        return buffers[index].get();
     }
 
     TreeVisitor& m_visitor;
-    std::vector<std::unique_ptr<char[]>> m_buffers;
+    const std::size_t m_firstBuffer;
     bool m_stopped = false;
 };
 

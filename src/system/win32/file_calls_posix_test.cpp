@@ -154,6 +154,34 @@ TEST_F(FileCallsTest, TheWalkGoesDepthFirstWithSizesAndNeverIntoALink)
     EXPECT_EQ(walkTree(m_root / "missing", missing), fileError::fileNotFound);
 }
 
+TEST_F(FileCallsTest, AWalkStartedInsideAnotherKeepsBothWhole)
+{
+    for (int i = 0; i < 300; ++i) {
+        writeText(m_root / "outer" / ("dir" + std::to_string(i % 3)) / ("f" + std::to_string(i)), "x");
+        writeText(m_root / "inner" / "sub" / ("g" + std::to_string(i)), "yy");
+    }
+    // At every folder of the outer walk, a whole walk of the other tree.
+    struct Nested : TreeVisitor {
+        explicit Nested(fs::path other) : other(std::move(other)) {}
+        Step entry(const WalkEntry& entry) override
+        {
+            ++outerEntries;
+            if (entry.status.kind == EntryKind::folder) {
+                RecordingVisitor inner;
+                walkTree(other, inner);
+                innerSizes += inner.sizes.size();
+            }
+            return Step::proceed;
+        }
+        fs::path other;
+        int outerEntries = 0;
+        std::size_t innerSizes = 0;
+    } nested(m_root / "inner");
+    ASSERT_EQ(walkTree(m_root / "outer", nested), 0);
+    EXPECT_EQ(nested.outerEntries, 303);
+    EXPECT_EQ(nested.innerSizes, 3u * 300u);
+}
+
 TEST_F(FileCallsTest, RenameNeverReplacesUnlessAsked)
 {
     writeText(m_root / "a.txt", "A");

@@ -13,6 +13,7 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -157,7 +158,9 @@ void BM_DuReference(benchmark::State& state)
 }
 BENCHMARK(BM_DuReference)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(5);
 
-QCoro::Task<void> scanAndCancel(benchmark::State& state, TimedFileLayer& files)
+// One scan cancelled mid-walk: how long its caller waited, as the iteration's
+// time; how long its worker went on, returned.
+QCoro::Task<double> scanAndCancel(benchmark::State& state, TimedFileLayer& files)
 {
     BackgroundScan scan;
     bool walking = false;
@@ -182,16 +185,21 @@ QCoro::Task<void> scanAndCancel(benchmark::State& state, TimedFileLayer& files)
         state.SkipWithError("the cancelled scan gave a result");
     }
     state.SetIterationTime(std::chrono::duration<double>(answered - cancelled).count());
-    state.counters["worker_stop_ms"] = benchmark::Counter(
-        std::chrono::duration<double, std::milli>(stopped - cancelled).count(), benchmark::Counter::kAvgIterations);
+    co_return std::chrono::duration<double, std::milli>(stopped - cancelled).count();
 }
 
 void BM_CancelLatency(benchmark::State& state)
 {
     TimedFileLayer files;
+    double workerStop = 0;
+    double slowestWorkerStop = 0;
     for (auto _ : state) {
-        QCoro::waitFor(scanAndCancel(state, files));
+        const double stop = QCoro::waitFor(scanAndCancel(state, files));
+        workerStop += stop;
+        slowestWorkerStop = std::max(slowestWorkerStop, stop);
     }
+    state.counters["worker_stop_ms"] = benchmark::Counter(workerStop, benchmark::Counter::kAvgIterations);
+    state.counters["slowest_worker_stop_ms"] = slowestWorkerStop;
 }
 BENCHMARK(BM_CancelLatency)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(20);
 

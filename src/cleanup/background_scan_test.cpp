@@ -1,6 +1,7 @@
 #include "cleanup/background_scan.h"
 
 #include "system/completion.h"
+#include "system/system_test_support.h"
 #include "testing/test_support.h"
 
 #include <QCoreApplication>
@@ -15,12 +16,6 @@ namespace {
 
 using namespace std::chrono_literals;
 using testing::await;
-
-// Awaits the completion, at most 10 s.
-QCoro::Task<void> reached(std::shared_ptr<Completion<std::monostate>> completion)
-{
-    co_await completion->wait(std::chrono::seconds(10));
-}
 
 // Completes once every event posted before it was handled.
 std::shared_ptr<Completion<std::monostate>> postMarker()
@@ -51,7 +46,7 @@ TEST(BackgroundScan, MessagesArriveInOrderOnTheOwnersThread)
             }
         },
         [] {}));
-    await(reached(done));
+    await(testing::completed(done));
     EXPECT_EQ(seen, (std::vector<std::string> { "progress:a", "progress:b", "done" }));
     EXPECT_EQ(handledOn, QThread::currentThread());
     EXPECT_FALSE(scan.hasWorker());
@@ -87,7 +82,7 @@ TEST(BackgroundScan, ALateDoneAfterACancelIsDropped)
         QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
     }
     ASSERT_TRUE(*sent);
-    await(reached(*sent));
+    await(testing::completed(*sent));
     EXPECT_EQ(handled, 0);
 }
 

@@ -2,6 +2,7 @@
 
 #include "cleanup/junk_scan_result.h"
 #include "system/completion.h"
+#include "system/system_test_support.h"
 #include "system/file_layer_test_support.h"
 
 #include <QElapsedTimer>
@@ -15,12 +16,6 @@ namespace {
 
 using namespace std::chrono_literals;
 using testing::await;
-
-// Awaits the completion, at most 10 s.
-QCoro::Task<void> reached(std::shared_ptr<Completion<std::monostate>> completion)
-{
-    co_await completion->wait(std::chrono::seconds(10));
-}
 using testing::FaultyFileLayer;
 
 const QString kTemp = QStringLiteral("C:\\Users\\Omar\\AppData\\Local\\Temp");
@@ -111,7 +106,7 @@ TEST_F(JunkScanTest, CancellingMidWalkEndsTheScanAtOnceAndTheWorkerAtItsNextEntr
             walking->complete({});
         },
         context());
-    await(reached(walking));
+    await(testing::completed(walking));
     ASSERT_TRUE(m_files->waitUntilHeld(10s));
     EXPECT_TRUE(scan.hasWorker());
 

@@ -7,22 +7,23 @@ namespace brenvik {
 
 namespace {
 
-void removeFolderContents(FileLayer& files, const QString& folder)
+// Deletes what is at `path`, of the kind given: a link as the link, a folder
+// after everything in it.
+void removeEntry(FileLayer& files, const QString& path, FileKind kind)
 {
-    for (const FolderEntry& entry : files.list(folder)) {
-        const QString path = joinWindowsPath(folder, entry.name);
-        switch (entry.kind) {
-        case FileKind::link:
-            files.removeLink(path);
-            break;
-        case FileKind::folder:
-            removeFolderContents(files, path);
-            files.removeFolder(path);
-            break;
-        default:
-            files.removeFile(path);
-            break;
+    switch (kind) {
+    case FileKind::link:
+        files.removeLink(path);
+        break;
+    case FileKind::folder:
+        for (const FolderEntry& entry : files.list(path)) {
+            removeEntry(files, joinWindowsPath(path, entry.name), entry.kind);
         }
+        files.removeFolder(path);
+        break;
+    default:
+        files.removeFile(path);
+        break;
     }
 }
 
@@ -100,18 +101,7 @@ void createFolders(FileLayer& files, const QString& path)
 
 void removeTree(FileLayer& files, const QString& path)
 {
-    switch (files.status(path).kind) {
-    case FileKind::link:
-        files.removeLink(path);
-        break;
-    case FileKind::folder:
-        removeFolderContents(files, path);
-        files.removeFolder(path);
-        break;
-    default:
-        files.removeFile(path);
-        break;
-    }
+    removeEntry(files, path, files.status(path).kind);
 }
 
 void copyTree(FileLayer& files, const QString& from, const QString& to)

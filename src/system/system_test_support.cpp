@@ -141,6 +141,11 @@ QCoro::Task<void> sleepFor(std::chrono::milliseconds duration)
     co_await timer;
 }
 
+QCoro::Task<void> completed(std::shared_ptr<Completion<std::monostate>> completion, std::chrono::milliseconds limit)
+{
+    co_await completion->wait(limit);
+}
+
 QStringList SimulatedHostTest::logs()
 {
     const QMutexLocker lock(&logMutex);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "base/json.h"
+#include "system/completion.h"
 #include "system/system_tools.h"
 #include "testing/test_support.h"
 
@@ -14,8 +15,10 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <memory>
 #include <optional>
 #include <string>
+#include <variant>
 #include <vector>
 
 namespace brenvik::testing {
@@ -63,6 +66,9 @@ private:
 
 // Lets the event loop run for a while.
 QCoro::Task<void> sleepFor(std::chrono::milliseconds duration);
+
+// Awaits the completion (throws WaitTimedOut after `limit`).
+QCoro::Task<void> completed(std::shared_ptr<Completion<std::monostate>> completion, std::chrono::milliseconds limit = std::chrono::seconds(10));
 
 // Awaits a task that must fail with E and returns the message; records a
 // test failure and returns none when it succeeds instead.

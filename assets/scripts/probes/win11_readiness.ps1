@@ -32,7 +32,7 @@ try {
     $chip = @(Get-CimInstance -Namespace 'root\cimv2\Security\MicrosoftTpm' -ClassName Win32_Tpm)
     if ($chip.Count -gt 0) {
         $tpm.present = $true
-        # "2.0, 0, 1.59": the version of the specification comes first.
+        # "2.0, 0, 1.59": the TPM version comes first.
         $tpm.spec = (([string]$chip[0].SpecVersion) -split ',')[0].Trim()
         if ($null -ne $chip[0].IsEnabled_InitialValue) { $tpm.enabled = [bool]$chip[0].IsEnabled_InitialValue }
     }

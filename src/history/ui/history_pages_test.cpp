@@ -113,7 +113,9 @@ TEST_F(HistoryPagesTest, EmptyHistoryAndRefresh)
     // The list does not follow writes by itself: Refresh reads again, and so
     // does the quick scan's invalidation after it saved a scan.
     addDevice(u"hp"_s, u"HP"_s, u"ProBook"_s, kNow);
-    QTest::qWait(50);
+    // The write has finished; whatever it notified is queued by now.
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
     EXPECT_EQ(page->body(), HistoryPageFrame::Body::empty);
     page->refreshButton()->click();
     waitUntil([page] { return page->rows().size() == 1; });

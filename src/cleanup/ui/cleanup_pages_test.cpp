@@ -20,6 +20,7 @@
 #include <QCheckBox>
 #include <QElapsedTimer>
 #include <QListView>
+#include <QPointer>
 #include <QPushButton>
 #include <QTest>
 
@@ -267,12 +268,16 @@ TEST_F(CleanerPageTest, ARefusedRestorePointAsksAndCancelLeavesEverything)
     page->quarantineOption()->setChecked(false);
     m_machine->restorePoint = { RestorePointStatus::frequencyLimit };
     page->cleanNowButton()->click();
-    openDialog()->confirmButton()->click();
-    QTest::qWait(20);
-    CleanerDialog* permanent = openDialog();
+    QPointer<CleanerDialog> confirm = openDialog();
+    ASSERT_NE(confirm, nullptr);
+    confirm->confirmButton()->click();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return confirm.isNull() || !confirm->isVisible(); }, 2000));
+    QPointer<CleanerDialog> permanent = openDialog();
+    ASSERT_NE(permanent, nullptr);
+    ASSERT_NE(permanent->acknowledgeBox(), nullptr);
     permanent->acknowledgeBox()->setChecked(true);
     permanent->confirmButton()->click();
-    QTest::qWait(20);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return permanent.isNull() || !permanent->isVisible(); }, 2000));
     CleanerDialog* question = nullptr;
     ASSERT_TRUE(QTest::qWaitFor([&] {
         question = openDialog(10);

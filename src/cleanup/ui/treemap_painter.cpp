@@ -17,12 +17,12 @@ namespace {
 constexpr double kLabelInsetX = 5;
 constexpr double kLabelInsetY = 4;
 
-// The name in bold 12, the size in regular 11.
+// The name strong at 12, the size regular at 11.
 QFont labelFont(bool bold)
 {
     QFont font = QGuiApplication::font();
     font.setPixelSize(bold ? 12 : 11);
-    font.setWeight(bold ? QFont::Bold : QFont::Normal);
+    font.setWeight(bold ? QFont::Medium : QFont::Normal);
     return font;
 }
 

@@ -79,7 +79,7 @@ void PartsAuditCard::rebuild()
     const QString notCompared = texts.size() > 1 ? texts.takeLast() : QString();
     if (m_view.audit.hasChanges()) {
         ScreenLabel* heading = makeLabel(texts.first(), TextStyle::body, m_content);
-        heading->setStyleSheet(QStringLiteral("font-weight: 600;"));
+        heading->setStyleSheet(QStringLiteral("font-weight: 500;"));
         column->addWidget(heading);
         for (const PartChange& change : m_view.audit.changes) {
             column->addWidget(new PartChangeLine(change, m_content));

@@ -43,7 +43,7 @@ InstalledPartsCard::InstalledPartsCard(const HardwareInventory& inventory, QWidg
     for (int row = 0; row < static_cast<int>(parts.size()); ++row) {
         const InventoryPart& part = parts[static_cast<std::size_t>(row)];
         ScreenLabel* label = makeLabel(partKindLabel(part.kind, l), TextStyle::body, this);
-        label->setStyleSheet(QStringLiteral("font-weight: 600;"));
+        label->setStyleSheet(QStringLiteral("font-weight: 500;"));
         grid->addWidget(label, row, 0, Qt::AlignTop);
         grid->addWidget(makeLabel(partDescription(part, l), TextStyle::body, this), row, 1);
     }

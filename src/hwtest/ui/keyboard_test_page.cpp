@@ -90,7 +90,7 @@ void KeyboardView::paintEvent(QPaintEvent*)
     painter.scale(scale, scale);
 
     QFont labelFont = font();
-    labelFont.setWeight(QFont::DemiBold);
+    labelFont.setWeight(QFont::Medium);
     // Key labels read left to right: "[" stays "[" in an Arabic screen.
     QTextOption labelOption(Qt::AlignCenter);
     labelOption.setWrapMode(QTextOption::WordWrap);

@@ -164,7 +164,7 @@ QWidget* makeVerdictHeader(const StressVerdictFace& face)
     column->setSpacing(6);
     ScreenLabel* titleLabel = makeLabel(face.title, TextStyle::headline);
     titleLabel->setAlignment(Qt::AlignCenter);
-    titleLabel->setStyleSheet(QStringLiteral("color: %1; font-weight: 700;").arg(face.color.name()));
+    titleLabel->setStyleSheet(QStringLiteral("color: %1; font-weight: 500;").arg(face.color.name()));
     column->addWidget(titleLabel);
     ScreenLabel* text = makeLabel(face.explanation, TextStyle::secondary);
     text->setAlignment(Qt::AlignCenter);

@@ -132,7 +132,7 @@ void ThroughputChart::paintEvent(QPaintEvent* event)
     painter.setLayoutDirection(Qt::LeftToRight);
     QFont font = this->font();
     font.setPixelSize(12);
-    font.setBold(true);
+    font.setWeight(QFont::Medium);
     painter.setFont(font);
     const QFontMetrics metrics(font);
     int width = 0;

@@ -20,9 +20,9 @@ namespace brenvik {
 
 namespace {
 
-void colorText(QWidget* label, const QColor& color, bool bold = false)
+void colorText(QWidget* label, const QColor& color, bool strong = false)
 {
-    label->setStyleSheet(QStringLiteral("color: %1;%2").arg(color.name(), bold ? QStringLiteral(" font-weight: 700;") : QString()));
+    label->setStyleSheet(QStringLiteral("color: %1;%2").arg(color.name(), strong ? QStringLiteral(" font-weight: 500;") : QString()));
 }
 
 ScreenLabel* monospace(const QString& text, QWidget* parent)

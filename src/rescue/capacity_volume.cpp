@@ -2,6 +2,7 @@
 
 #include "system/probe_errors.h"
 #include "system/win32/drives.h"
+#include "system/win32/file_calls.h"
 #include "system/win32/raw_volume_reader.h"
 
 #include <QFile>
@@ -22,8 +23,10 @@ namespace {
 
 // One handle for the whole file: opening the file again for every chunk
 // costs a test of gigabytes a good part of its write speed. The bytes go
-// straight to the system (no copy in QFile's buffer); the final flush goes
-// through the file layer, which hands the file's cached bytes to the drive.
+// straight to the system (no copy in QFile's buffer), which is told to start
+// writing each chunk to the drive at once, so that the drive works while the
+// next chunk is handed over; the final flush goes through the file layer,
+// which hands the file's remaining cached bytes to the drive.
 class FileWriter final : public CapacityFileWriter {
 public:
     FileWriter(std::shared_ptr<FileLayer> files, QString path, const QString& nativePath)
@@ -46,6 +49,8 @@ public:
             }
             done += static_cast<std::size_t>(step);
         }
+        win32::startWriteBehind(m_file.handle(), m_length, bytes.size());
+        m_length += bytes.size();
     }
 
     void flush() override
@@ -65,6 +70,7 @@ private:
         if (!m_file.open(QIODevice::WriteOnly | QIODevice::Unbuffered | mode)) {
             fail("Cannot write");
         }
+        m_length = static_cast<std::uint64_t>(m_file.size());
     }
 
     [[noreturn]] void fail(const char* action)
@@ -77,6 +83,7 @@ private:
     std::shared_ptr<FileLayer> m_files;
     QString m_path;
     QFile m_file;
+    std::uint64_t m_length = 0;
 };
 
 class RawBlockReader final : public CapacityBlockReader {

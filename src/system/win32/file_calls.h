@@ -108,6 +108,15 @@ enum class WriteMode : std::uint8_t {
 // Writes `bytes`; with `flush` they are on the disk when the call returns.
 int writeFile(const std::filesystem::path& path, std::string_view bytes, WriteMode mode, bool flush);
 
+// Starts writing the bytes at [offset, offset + length) of a file being
+// written (`descriptor`: its C runtime descriptor, as QFile::handle gives)
+// to the disk without waiting for them, so that the disk is busy while the
+// next bytes are produced instead of all of them waiting for the final
+// flush. A hint only: it fails silently. Windows' cache manager already
+// writes behind on its own (its lazy writer runs every second), so there it
+// does nothing.
+void startWriteBehind(int descriptor, std::uint64_t offset, std::uint64_t length);
+
 // One entry met by walkTree.
 struct WalkEntry {
     NativeNameView name;

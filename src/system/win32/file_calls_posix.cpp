@@ -478,6 +478,20 @@ int writeFile(const fs::path& path, std::string_view bytes, WriteMode mode, bool
     return 0;
 }
 
+void startWriteBehind(int descriptor, std::uint64_t offset, std::uint64_t length)
+{
+    // Linux keeps a file's dirty pages until far more of memory is dirty
+    // than a test file fills, so without this the whole file waits for the
+    // final flush with the disk idle while it was being written.
+#ifdef __linux__
+    (void)::sync_file_range(descriptor, static_cast<off_t>(offset), static_cast<off_t>(length), SYNC_FILE_RANGE_WRITE);
+#else
+    (void)descriptor;
+    (void)offset;
+    (void)length;
+#endif
+}
+
 int walkTree(const fs::path& folder, TreeVisitor& visitor)
 {
     const FileDescriptor fd(openFolder(folder));

@@ -377,6 +377,13 @@ int writeFile(const fs::path& path, std::string_view bytes, WriteMode mode, bool
     return 0;
 }
 
+void startWriteBehind(int descriptor, std::uint64_t offset, std::uint64_t length)
+{
+    (void)descriptor;
+    (void)offset;
+    (void)length;
+}
+
 int walkTree(const fs::path& folder, TreeVisitor& visitor)
 {
     std::wstring path = longPath(folder);

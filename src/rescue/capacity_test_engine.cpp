@@ -9,12 +9,16 @@
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstring>
-#include <map>
+#include <iterator>
+#include <mutex>
 #include <random>
 #include <stdexcept>
 #include <string>
+#include <system_error>
+#include <thread>
 #include <vector>
 
 namespace brenvik {
@@ -165,51 +169,130 @@ private:
     std::int64_t m_count = 0;
 };
 
-std::vector<CapacityCheckpoint> verify(CapacityVolume& volume, const std::vector<WrittenCheckpoint>& written, bool& uncachedReads)
+CapacityCheckpoint judged(const WrittenCheckpoint& checkpoint, const std::optional<std::string>& data)
 {
-    std::map<int, std::vector<const WrittenCheckpoint*>> byFile;
-    for (const WrittenCheckpoint& checkpoint : written) {
-        byFile[checkpoint.fileIndex].push_back(&checkpoint);
+    if (!data || data->size() != static_cast<std::size_t>(capacity::blockBytes)) {
+        return { checkpoint.position, false, true };
     }
-    std::vector<CapacityCheckpoint> outcomes;
-    const auto judge = [&outcomes](const WrittenCheckpoint& checkpoint, const std::optional<std::string>& data) {
-        if (!data || data->size() != static_cast<std::size_t>(capacity::blockBytes)) {
-            outcomes.push_back({ checkpoint.position, false, true });
-        } else {
-            outcomes.push_back({ checkpoint.position, sha256Hex(*data) == checkpoint.hash, false });
+    return { checkpoint.position, sha256Hex(*data) == checkpoint.hash, false };
+}
+
+// The checkpoints [begin, end) of one file through the ordinary, cached file
+// interface, for a file system that refuses uncached reads.
+void verifyBuffered(CapacityVolume& volume, const QString& name, const std::vector<WrittenCheckpoint>& written,
+    std::size_t begin, std::size_t end, std::vector<CapacityCheckpoint>& outcomes)
+{
+    std::unique_ptr<CapacityFileReader> buffered;
+    try {
+        buffered = volume.openBuffered(name);
+    } catch (const FileSystemError&) {
+        for (std::size_t i = begin; i < end; ++i) {
+            outcomes[i] = judged(written[i], std::nullopt);
+        }
+        return;
+    }
+    for (std::size_t i = begin; i < end; ++i) {
+        try {
+            outcomes[i] = judged(written[i], buffered->readAt(static_cast<std::uint64_t>(written[i].offset), capacity::blockBytes));
+        } catch (const FileSystemError&) {
+            outcomes[i] = judged(written[i], std::nullopt);
+        }
+    }
+    try {
+        buffered->close();
+    } catch (...) {
+    }
+}
+
+// Uncached reads kept outstanding at once. A drive answers a few reads in
+// flight much faster than the same reads one after another, and each block is
+// hashed while the others are read.
+constexpr std::size_t readLanes = 4;
+
+// One uncached reader of a file and the checkpoints it reads, in write order.
+struct ReadLane {
+    std::unique_ptr<CapacityBlockReader> reader;
+    std::vector<std::size_t> checkpoints;
+};
+
+// Runs every lane, up to `readLanes` at a time, the calling thread among
+// them; each reader is used by one thread only. The first failure (not a
+// read problem: those are outcomes) is passed on once every lane stopped.
+void readLanesAtOnce(std::vector<ReadLane>& lanes, const std::vector<WrittenCheckpoint>& written,
+    std::vector<CapacityCheckpoint>& outcomes)
+{
+    std::atomic<std::size_t> next { 0 };
+    std::mutex failureMutex;
+    std::exception_ptr failure;
+    const auto work = [&] {
+        try {
+            for (std::size_t l = next++; l < lanes.size(); l = next++) {
+                for (const std::size_t i : lanes[l].checkpoints) {
+                    outcomes[i] = judged(written[i], lanes[l].reader->read(static_cast<std::uint64_t>(written[i].offset)));
+                }
+            }
+        } catch (...) {
+            const std::lock_guard lock(failureMutex);
+            if (!failure) {
+                failure = std::current_exception();
+            }
+            next = lanes.size();
         }
     };
-    for (const auto& [index, checkpoints] : byFile) {
-        const QString name = capacityTestFileName(index);
-        if (std::unique_ptr<CapacityBlockReader> raw = volume.openUncached(name)) {
-            for (const WrittenCheckpoint* checkpoint : checkpoints) {
-                judge(*checkpoint, raw->read(static_cast<std::uint64_t>(checkpoint->offset)));
-            }
-            raw->close();
-            continue;
-        }
-        std::unique_ptr<CapacityFileReader> buffered;
-        try {
-            buffered = volume.openBuffered(name);
-        } catch (const FileSystemError&) {
-            for (const WrittenCheckpoint* checkpoint : checkpoints) {
-                judge(*checkpoint, std::nullopt);
-            }
-            continue;
-        }
-        for (const WrittenCheckpoint* checkpoint : checkpoints) {
+    {
+        std::vector<std::jthread> helpers;
+        for (std::size_t t = 1; t < std::min(readLanes, lanes.size()); ++t) {
             try {
-                judge(*checkpoint, buffered->readAt(static_cast<std::uint64_t>(checkpoint->offset), capacity::blockBytes));
-            } catch (const FileSystemError&) {
-                judge(*checkpoint, std::nullopt);
+                helpers.emplace_back(work);
+            } catch (const std::system_error&) {
+                break; // fewer threads: the calling thread reads the rest
             }
         }
-        try {
-            buffered->close();
-        } catch (...) {
-        }
-        uncachedReads = false;
+        work();
     }
+    for (ReadLane& lane : lanes) {
+        lane.reader->close();
+    }
+    if (failure) {
+        std::rethrow_exception(failure);
+    }
+}
+
+// The outcomes in the order of `written`: file by file, each file in write order.
+std::vector<CapacityCheckpoint> verify(CapacityVolume& volume, const std::vector<WrittenCheckpoint>& written, bool& uncachedReads)
+{
+    std::vector<CapacityCheckpoint> outcomes(written.size());
+    std::vector<ReadLane> lanes;
+    for (std::size_t begin = 0, end = 0; begin < written.size(); begin = end) {
+        const int index = written[begin].fileIndex;
+        end = begin;
+        while (end < written.size() && written[end].fileIndex == index) {
+            ++end;
+        }
+        const QString name = capacityTestFileName(index);
+        std::unique_ptr<CapacityBlockReader> first = volume.openUncached(name);
+        if (!first) {
+            verifyBuffered(volume, name, written, begin, end, outcomes);
+            uncachedReads = false;
+            continue;
+        }
+        // Lane k of the file reads its checkpoints k, k + lanes, ... so that
+        // the reads in flight lie close together.
+        std::vector<ReadLane> fileLanes;
+        fileLanes.push_back({ std::move(first), {} });
+        while (fileLanes.size() < std::min(readLanes, end - begin)) {
+            std::unique_ptr<CapacityBlockReader> more = volume.openUncached(name);
+            if (!more) {
+                break;
+            }
+            fileLanes.push_back({ std::move(more), {} });
+        }
+        for (std::size_t i = begin; i < end; ++i) {
+            fileLanes[(i - begin) % fileLanes.size()].checkpoints.push_back(i);
+        }
+        std::move(fileLanes.begin(), fileLanes.end(), std::back_inserter(lanes));
+    }
+    readLanesAtOnce(lanes, written, outcomes);
     return outcomes;
 }
 

@@ -12,6 +12,11 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <set>
+#include <stdexcept>
 #include <cstdlib>
 
 namespace brenvik {
@@ -226,6 +231,201 @@ TEST(CapacityTestEngine, FakeDrivesAndDriveFaults)
         if (!c.drive.unplugAfter) {
             EXPECT_TRUE(volume.files().empty()) << "the test files are deleted";
         }
+    }
+}
+
+// Around a fake drive, watching the read-back: how many uncached readers are
+// open per file and how many reads are in flight at once. The first read
+// waits (up to 5 s) for a second one to start, so reads one after another
+// show as a single read in flight.
+class WatchedReadBack final : public CapacityVolume {
+public:
+    struct Options {
+        // Uncached readers a file may have open at once; more opens give none.
+        int readersPerFile = 1000;
+        // This file refuses uncached reads.
+        QString uncachedRefused;
+        // Reads of this file throw.
+        QString throwing;
+    };
+
+    WatchedReadBack(FakeCapacityVolume& inner, Options options) : m_inner(inner), m_options(std::move(options)) {}
+
+    std::vector<QString> rootFileNames() override { return m_inner.rootFileNames(); }
+    void removeFile(const QString& name) override
+    {
+        {
+            const std::lock_guard lock(m_mutex);
+            if (m_readsStarted > 0 && m_openReaders > 0) {
+                m_removedWhileOpen = true;
+            }
+        }
+        m_inner.removeFile(name);
+    }
+    std::unique_ptr<CapacityFileWriter> createFile(const QString& name) override { return m_inner.createFile(name); }
+    std::unique_ptr<CapacityFileReader> openBuffered(const QString& name) override { return m_inner.openBuffered(name); }
+    std::unique_ptr<CapacityBlockReader> openUncached(const QString& name) override
+    {
+        const std::lock_guard lock(m_mutex);
+        if (name == m_options.uncachedRefused || m_openPerFile[name] >= m_options.readersPerFile) {
+            return nullptr;
+        }
+        std::unique_ptr<CapacityBlockReader> inner = m_inner.openUncached(name);
+        if (!inner) {
+            return nullptr;
+        }
+        ++m_openPerFile[name];
+        ++m_openReaders;
+        return std::make_unique<Reader>(*this, name, std::move(inner));
+    }
+
+    int mostInFlight() const
+    {
+        const std::lock_guard lock(m_mutex);
+        return m_mostInFlight;
+    }
+    int readsStarted() const
+    {
+        const std::lock_guard lock(m_mutex);
+        return m_readsStarted;
+    }
+    bool removedWhileOpen() const
+    {
+        const std::lock_guard lock(m_mutex);
+        return m_removedWhileOpen || m_openReaders > 0;
+    }
+
+private:
+    class Reader final : public CapacityBlockReader {
+    public:
+        Reader(WatchedReadBack& volume, QString name, std::unique_ptr<CapacityBlockReader> inner)
+            : m_volume(volume)
+            , m_name(std::move(name))
+            , m_inner(std::move(inner))
+        {
+        }
+        ~Reader() override { close(); }
+
+        std::optional<std::string> read(std::uint64_t offset) override
+        {
+            m_volume.readBegins();
+            std::optional<std::string> block;
+            try {
+                if (m_name == m_volume.m_options.throwing) {
+                    throw std::runtime_error("the reader broke");
+                }
+                block = m_inner->read(offset);
+            } catch (...) {
+                m_volume.readEnds();
+                throw;
+            }
+            m_volume.readEnds();
+            return block;
+        }
+        void close() override
+        {
+            if (!m_closed) {
+                m_closed = true;
+                m_inner->close();
+                m_volume.readerClosed(m_name);
+            }
+        }
+
+    private:
+        WatchedReadBack& m_volume;
+        QString m_name;
+        std::unique_ptr<CapacityBlockReader> m_inner;
+        bool m_closed = false;
+    };
+
+    void readBegins()
+    {
+        std::unique_lock lock(m_mutex);
+        const bool first = m_readsStarted++ == 0;
+        m_mostInFlight = std::max(m_mostInFlight, ++m_inFlight);
+        m_changed.notify_all();
+        if (first) {
+            m_changed.wait_for(lock, std::chrono::seconds(5), [this] { return m_inFlight > 1; });
+        }
+    }
+    void readEnds()
+    {
+        const std::lock_guard lock(m_mutex);
+        --m_inFlight;
+    }
+    void readerClosed(const QString& name)
+    {
+        const std::lock_guard lock(m_mutex);
+        --m_openPerFile[name];
+        --m_openReaders;
+    }
+
+    FakeCapacityVolume& m_inner;
+    const Options m_options;
+    mutable std::mutex m_mutex;
+    std::condition_variable m_changed;
+    std::map<QString, int> m_openPerFile;
+    int m_openReaders = 0;
+    int m_inFlight = 0;
+    int m_mostInFlight = 0;
+    int m_readsStarted = 0;
+    bool m_removedWhileOpen = false;
+};
+
+// Three test files of 24 checkpoints read back several at a time: every
+// outcome lands on its own checkpoint, in write order, whatever the readers
+// the files give; a failing reader fails the run once every read stopped.
+TEST(CapacityTestEngine, TheReadBackKeepsEachOutcomeOnItsCheckpoint)
+{
+    constexpr std::int64_t free3GiB = 3LL << 30;
+    const CapacityTestPlan plan = *planCapacityTest(free3GiB);
+    ASSERT_EQ(plan.checkpoints, 24);
+    // Checkpoints 2 (first file), 11 and 12 (second) and 23 (last of the third).
+    const std::set<int> unreadable = { 2, 11, 12, 23 };
+    std::set<std::int64_t> unreadablePositions;
+    for (const int j : unreadable) {
+        unreadablePositions.insert(checkpointTarget(plan, j));
+    }
+    struct Case {
+        const char* what;
+        WatchedReadBack::Options options;
+        bool uncachedReads;
+        bool fails;
+        bool cancelDuringReadBack = false;
+    };
+    const Case cases[] = {
+        { "as many readers as wanted", {}, true, false },
+        { "one reader per file", { 1, {}, {} }, true, false },
+        { "two readers per file", { 2, {}, {} }, true, false },
+        { "the second file read through the cache", { 1000, QStringLiteral("bvflashtest_001.bin"), {} }, false, false },
+        { "cancel asked during the read-back: it runs to its end", {}, true, false, true },
+        { "the second file's reader throws", { 1000, {}, QStringLiteral("bvflashtest_001.bin") }, true, true },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        FakeCapacityVolume fake(FakeDrive::of(FakeDrive::Kind::blocksOnly, 0).unreadableAt(unreadablePositions));
+        WatchedReadBack volume(fake, c.options);
+        const CapacityTestResult result
+            = runCapacityTest(volume, [&] { return c.cancelDuringReadBack && volume.readsStarted() > 0; }, {}, free3GiB);
+        EXPECT_TRUE(fake.files().empty()) << "the test files are deleted";
+        EXPECT_FALSE(volume.removedWhileOpen()) << "every reader is closed before the files go";
+        if (c.fails) {
+            EXPECT_TRUE(result.error.has_value());
+            EXPECT_EQ(result.bytesWritten, 0);
+            EXPECT_TRUE(result.checkpoints.empty());
+            continue;
+        }
+        std::vector<CapacityCheckpoint> expected;
+        for (int j = 0; j < plan.checkpoints; ++j) {
+            // Cached reads pass the unreadable blocks of the second file.
+            const bool readError = unreadable.count(j) && !(j >= 11 && j <= 12 && !c.uncachedReads);
+            expected.push_back({ checkpointTarget(plan, j), !readError, readError });
+        }
+        EXPECT_EQ(result.error, std::nullopt);
+        EXPECT_EQ(result.bytesWritten, checkpointTarget(plan, 23) + kBlock);
+        EXPECT_EQ(result.checkpoints, expected);
+        EXPECT_EQ(result.uncachedReads, c.uncachedReads);
+        EXPECT_GE(volume.mostInFlight(), 2) << "several checkpoints are read at once";
     }
 }
 

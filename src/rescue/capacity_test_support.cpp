@@ -56,7 +56,7 @@ private:
 FakeCapacityVolume::FakeCapacityVolume(FakeDrive drive, std::vector<QString> otherFiles)
     : m_drive(std::move(drive))
 {
-    if (m_drive.kind != FakeDrive::Kind::discard) {
+    if (m_drive.kind != FakeDrive::Kind::discard && m_drive.kind != FakeDrive::Kind::blocksOnly) {
         m_store.assign(static_cast<std::size_t>(m_drive.capacity), '\0');
     }
     for (const QString& name : otherFiles) {
@@ -69,6 +69,11 @@ void FakeCapacityVolume::failIfUnplugged() const
     if (m_unplugged) {
         throw FileSystemError("the device is no longer connected", win32::fileError::generalFailure);
     }
+}
+
+void FakeCapacityVolume::forgetBlocks(const QString& file)
+{
+    std::erase_if(m_blocks, [&file](const auto& block) { return block.first.first == file; });
 }
 
 std::vector<QString> FakeCapacityVolume::rootFileNames()
@@ -88,6 +93,7 @@ void FakeCapacityVolume::removeFile(const QString& name)
     std::lock_guard lock(m_mutex);
     failIfUnplugged();
     m_files.erase(name);
+    forgetBlocks(name);
 }
 
 std::unique_ptr<CapacityFileWriter> FakeCapacityVolume::createFile(const QString& name)
@@ -97,6 +103,7 @@ std::unique_ptr<CapacityFileWriter> FakeCapacityVolume::createFile(const QString
     failIfUnplugged();
     m_files[name] = 0;
     m_bases[name] = m_written;
+    forgetBlocks(name);
     return std::make_unique<FakeWriter>(*this, name);
 }
 
@@ -131,6 +138,11 @@ void FakeCapacityVolume::write(const QString& file, std::string_view bytes)
             done += step;
         }
         break;
+    case FakeDrive::Kind::blocksOnly:
+        if (bytes.size() == kBlock) {
+            m_blocks[{ file, offset }] = std::string(bytes);
+        }
+        break;
     case FakeDrive::Kind::discard:
         break;
     }
@@ -155,6 +167,10 @@ std::optional<std::string> FakeCapacityVolume::readBlock(const QString& file, st
     const std::int64_t position = m_bases[file] + at;
     if (!cached && m_drive.unreadablePositions.count(position)) {
         return std::nullopt;
+    }
+    if (m_drive.kind == FakeDrive::Kind::blocksOnly) {
+        const auto block = m_blocks.find({ file, at });
+        return block != m_blocks.end() && block->second.size() == size ? std::optional(block->second) : std::nullopt;
     }
     const std::int64_t length = std::min<std::int64_t>(static_cast<std::int64_t>(size), m_files[file] - at);
     if (length <= 0) {

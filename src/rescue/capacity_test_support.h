@@ -29,6 +29,9 @@ struct FakeDrive {
         dropPastCapacity,
         // Keeps nothing and cannot be read back: for looking at the layout only.
         discard,
+        // Keeps only the 4 MiB blocks, each where it was written (the filler
+        // between them is lost): room for a read-back of gigabytes.
+        blocksOnly,
     };
     Kind kind = Kind::genuine;
     std::int64_t capacity = 0;
@@ -105,6 +108,8 @@ private:
     void write(const QString& file, std::string_view bytes);
     std::optional<std::string> readBlock(const QString& file, std::uint64_t offset, std::size_t size, bool cached);
     void failIfUnplugged() const;
+    // Under the lock.
+    void forgetBlocks(const QString& file);
 
     mutable std::mutex m_mutex;
     FakeDrive m_drive;
@@ -112,6 +117,7 @@ private:
     std::map<QString, std::int64_t> m_files;
     std::map<QString, std::int64_t> m_bases;
     std::map<std::pair<QString, std::int64_t>, std::string> m_cache;
+    std::map<std::pair<QString, std::int64_t>, std::string> m_blocks;
     std::vector<Write> m_writes;
     std::int64_t m_written = 0;
     bool m_unplugged = false;

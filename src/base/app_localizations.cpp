@@ -186,6 +186,17 @@ QString AppLocalizations::fileCountMessage(std::int64_t count) const
                     .many = u"%1 ملفاً"_s, .other = u"%1 ملف"_s});
 }
 
+// Arabic keeps one form for every count here, as the uninstaller's texts do.
+QString AppLocalizations::programCountMessage(std::int64_t count) const
+{
+    return counted(*this, count, {.one = u"1 program"_s, .other = u"%1 programs"_s}, {.other = u"%1 برنامج"_s});
+}
+
+QString AppLocalizations::leftoverCountMessage(std::int64_t count) const
+{
+    return counted(*this, count, {.one = u"1 leftover"_s, .other = u"%1 leftovers"_s}, {.other = u"%1 بقايا"_s});
+}
+
 QString AppLocalizations::slotCountMessage(std::int64_t count) const
 {
     return counted(*this, count, {.other = u"of %1 slots"_s},

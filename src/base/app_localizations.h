@@ -53,6 +53,8 @@ public:
     QString fileCountMessage(std::int64_t count) const;
     QString incompleteNumbersMessage(std::int64_t count) const;
     QString slotCountMessage(std::int64_t count) const;
+    QString programCountMessage(std::int64_t count) const;
+    QString leftoverCountMessage(std::int64_t count) const;
 
     // Joins a list of names the way the language writes lists (", " or "، ").
     QString joinNames(const QStringList& names) const;

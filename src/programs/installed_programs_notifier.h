@@ -3,6 +3,8 @@
 #include "base/app_container.h"
 #include "base/reloading_holder.h"
 #include "programs/installed_program.h"
+#include "programs/leftover_items.h"
+#include "programs/uninstall_action.h"
 #include "system/system_query_service.h"
 
 #include <QCoro/QCoroTask>
@@ -50,6 +52,10 @@ struct ProgramListFilter {
 
 class UninstallPageNotifier : public Holder {
 public:
+    // Without services it only keeps the page's state (the filter's tests).
+    UninstallPageNotifier() = default;
+    UninstallPageNotifier(SystemQueryService& service, InstalledProgramsNotifier& programs);
+
     const ProgramListFilter& state() const { return m_state; }
     void setState(ProgramListFilter state);
 
@@ -60,8 +66,26 @@ public:
     // None counts as false.
     void setCreateRestorePoint(std::optional<bool> value);
 
+    // One uninstall at a time, after the optional restore point; every
+    // failure ends as an outcome with a message.
+    QCoro::Task<UninstallOutcome> uninstall(InstalledProgram program, bool silentRequested);
+    // The leftovers of a stuck entry, its uninstall key included; none when
+    // another operation runs or the scan fails.
+    QCoro::Task<std::optional<LeftoverScanResult>> scanForcedLeftovers(InstalledProgram program);
+
+    // Tests shorten the waits and point the scans at their sandbox.
+    void setUninstallLimits(UninstallLimits limits) { m_limits = limits; }
+    void setLeftoverSafetyContext(LeftoverSafetyContext context) { m_leftoverContext = std::move(context); }
+
 private:
+    void setBusy(const InstalledProgram& program);
+    void clearBusy();
+
+    SystemQueryService* m_service = nullptr;
+    InstalledProgramsNotifier* m_programs = nullptr;
     ProgramListFilter m_state;
+    UninstallLimits m_limits;
+    LeftoverSafetyContext m_leftoverContext;
 };
 
 // The programs the page shows: the list (empty while it loads or failed)
@@ -83,8 +107,9 @@ private:
 inline const HolderDef<InstalledProgramsNotifier> installedProgramsHolder { "installedPrograms",
     [](AppContainer& container) { return std::make_unique<InstalledProgramsNotifier>(container.read(systemQueryServiceHolder)); } };
 
-inline const HolderDef<UninstallPageNotifier> uninstallPageHolder { "uninstallPage",
-    [](AppContainer&) { return std::make_unique<UninstallPageNotifier>(); } };
+inline const HolderDef<UninstallPageNotifier> uninstallPageHolder { "uninstallPage", [](AppContainer& container) {
+    return std::make_unique<UninstallPageNotifier>(container.read(systemQueryServiceHolder), container.read(installedProgramsHolder));
+} };
 
 inline const HolderDef<VisiblePrograms> visibleProgramsHolder { "visiblePrograms", [](AppContainer& container) {
     return std::make_unique<VisiblePrograms>(container.read(installedProgramsHolder), container.read(uninstallPageHolder));

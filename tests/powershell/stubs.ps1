@@ -763,6 +763,12 @@ function Get-AppxPackage {
     Invoke-HarnessCmdlet $PSCmdlet 'Get-AppxPackage' $PSBoundParameters
 }
 
+function Remove-AppxPackage {
+    [CmdletBinding()]
+    param([Parameter(Mandatory, Position = 0)][string]$Package, [switch]$AllUsers)
+    Invoke-HarnessCmdlet $PSCmdlet 'Remove-AppxPackage' $PSBoundParameters
+}
+
 function Get-NetAdapter {
     [CmdletBinding()]
     param([Parameter(Position = 0)][string[]]$Name, [switch]$Physical, [switch]$IncludeHidden)

@@ -352,10 +352,14 @@ QCoro::Task<void> showLeftoversDialog(QWidget* context, QString displayName, std
     LeftoversDialog::Deleter deleter = [&service, appName](std::vector<LeftoverItem> chosen) {
         return deleteLeftovers(service, std::move(chosen), appName);
     };
+    // Deleted only after the wait: the signal reaches the waiting code through
+    // the event loop, and a dialog deleted on close would swallow it.
     QPointer<LeftoversDialog> dialog = new LeftoversDialog(std::move(displayName), std::move(items), std::move(deleter), context->window());
-    dialog->setAttribute(Qt::WA_DeleteOnClose);
     dialog->open();
     co_await qCoro(dialog.data(), &QDialog::finished);
+    if (dialog) {
+        dialog->deleteLater();
+    }
 }
 
 } // namespace brenvik

@@ -1,12 +1,17 @@
 #include "base/app_localizations.h"
 #include "base/app_router.h"
+#include "data/app_database.h"
 #include "programs/crash_analysis.h"
+#include "programs/installed_programs_notifier.h"
+#include "programs/removed_apps.h"
 #include "programs/driver_health.h"
 #include "programs/pending_updates.h"
 #include "programs/startup_items_notifier.h"
 #include "programs/ui/leftovers_dialog.h"
 #include "programs/ui/bsod_analyzer_page.h"
+#include "programs/ui/confirm_program_removal_dialog.h"
 #include "programs/ui/startup_programs_page.h"
+#include "programs/ui/uninstall_flow.h"
 #include "programs/win11_readiness.h"
 #include "system/probe_errors.h"
 #include "system/ui/question_dialog.h"
@@ -215,6 +220,94 @@ void saveBsodStates(GalleryFrame& frame)
     frame.container().read(crashAnalysisHolder).reanalyze();
 }
 
+// A driver the confirmation treats as sensitive, installed for all users.
+InstalledProgram sensitiveDriver()
+{
+    InstalledProgram program;
+    program.id = QStringLiteral("HKLM:\\SOFTWARE\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\RealtekAudio");
+    program.name = QStringLiteral("Realtek High Definition Audio Driver");
+    program.publisher = QStringLiteral("Realtek Semiconductor Corp.");
+    program.version = QStringLiteral("6.0.9235.1");
+    program.sizeBytes = 312'475'648;
+    program.installLocation = QStringLiteral("C:\\Program Files\\Realtek\\Audio\\HDA");
+    program.scope = AppScope::machine;
+    program.bits = 64;
+    program.uninstallCommand = QStringLiteral("\"C:\\Program Files\\Realtek\\Audio\\HDA\\RtlUpd64.exe\" -r -m");
+    program.registryKeyPath = program.id;
+    return program;
+}
+
+void saveOutcomeDialogs(GalleryFrame& frame)
+{
+    const AppLocalizations& l = localizationOf(&frame.window());
+    UninstallOutcome launched { true, true, false, false, false, false, l.uninstallLaunched() };
+    UninstallOutcome reboot { true, false, false, false, false, true,
+        l.uninstallRebootNeeded() + QLatin1Char('\n') + l.uninstallRestorePointWarning() + l.restorePointProtectionOff() };
+    UninstallOutcome failed { false, false, false, false, false, false, l.uninstallCode1603() };
+    const std::pair<const char*, UninstallOutcome> outcomes[] = {
+        { "uninstall-outcome-launched", launched }, { "uninstall-outcome-reboot", reboot }, { "uninstall-outcome-failed", failed } };
+    for (const auto& [name, outcome] : outcomes) {
+        frame.saveDialog(new UninstallOutcomeDialog(QStringLiteral("Zoom Workplace (64-bit)"), outcome, &frame.window()), QLatin1String(name));
+    }
+}
+
+// The page while an uninstall runs: the band, the spinner of its row and
+// every other action held.
+void saveUninstallerBusy(GalleryFrame& frame)
+{
+    InstalledProgramsNotifier& programs = frame.container().read(installedProgramsHolder);
+    UninstallPageNotifier& page = frame.container().read(uninstallPageHolder);
+    settleUntil(frame, [&programs] { return !programs.state().isLoading(); });
+    const auto& list = programs.state().hasData() ? programs.state().value() : std::vector<InstalledProgram> {};
+    const InstalledProgram busy = list.size() > 2 ? list[2] : InstalledProgram {};
+    page.setState(page.state().copyWith(std::nullopt, std::nullopt, std::nullopt, true, busy.id, programDisplayName(busy)));
+    openOnceLoaded(frame, QStringLiteral("/details/uninstaller"), programs);
+    frame.saveWindow(QStringLiteral("uninstaller-busy"));
+    frame.router().pop();
+    page.setState(page.state().copyWith(std::nullopt, std::nullopt, std::nullopt, false, std::nullopt, std::nullopt, true));
+}
+
+// The log with a record of each badge, then emptied.
+void saveRemovedApps(GalleryFrame& frame)
+{
+    AppDatabase& database = frame.container().read(appDatabaseHolder);
+    RemovedAppsLog& log = frame.container().read(removedAppsHolder);
+    const auto run = [&frame](QCoro::Task<void> task) {
+        bool done = false;
+        [](QCoro::Task<void> inner, bool* finished) -> QCoro::Task<void> {
+            try {
+                co_await std::move(inner);
+            } catch (...) {
+            }
+            *finished = true;
+        }(std::move(task), &done);
+        settleUntil(frame, [&done] { return done; });
+    };
+    const QString scanOne = QStringLiteral(R"({"items":[{"type":"file_dir","path":"C:\\Users\\Omar\\AppData\\Roaming\\Acme Player"}],"guarded":0})");
+    const QString scanThree = QStringLiteral(R"({"items":[{"type":"file_dir","path":"C:\\A"},{"type":"file_dir","path":"C:\\B"},)"
+                                             R"({"type":"registry_key","path":"HKCU:\\Software\\Acme"}],"guarded":1})");
+    run(recordRemovedProgram(database, QStringLiteral("Acme “Player” ’24"), QStringLiteral("C:\\Program Files\\Acme Player"),
+        QStringLiteral("Acme Media"), QString(), scanThree));
+    run(recordRemovedProgram(database, QStringLiteral("برنامج المحاسبة الذكي"), QString(), QString(), QString(), scanOne));
+    run(recordRemovedProgram(database, QStringLiteral("Zoom Workplace (64-bit)"), QStringLiteral("C:\\Users\\Omar\\AppData\\Roaming\\Zoom"),
+        QStringLiteral("Zoom Video Communications, Inc."), QString(), QStringLiteral(R"({"items":[],"guarded":0})")));
+    settleUntil(frame, [&log] { return log.state().hasData() && log.state().value().size() >= 3; });
+    frame.router().push(QStringLiteral("/details/removed-apps"));
+    frame.settle();
+    frame.saveWindow(QStringLiteral("removed-apps"));
+    frame.router().pop();
+    if (log.state().hasData()) {
+        for (const RemovedApp& app : std::vector<RemovedApp>(log.state().value())) {
+            run(deleteRemovedApp(database, app.id));
+        }
+    }
+    settleUntil(frame, [&log] { return log.state().hasData() && log.state().value().empty(); });
+    frame.router().push(QStringLiteral("/details/removed-apps"));
+    frame.settle();
+    frame.saveWindow(QStringLiteral("removed-apps-empty"));
+    frame.router().pop();
+}
+
 } // namespace
 
 void registerProgramsGallery(GalleryRegistry& registry)
@@ -263,6 +356,18 @@ void registerProgramsGallery(GalleryRegistry& registry)
         dialog->showError(l.leftoversFailedPrefix() + leftoverFailureSummary(result, l));
         frame.saveDialog(dialog, QStringLiteral("leftovers-dialog-error"));
     });
+    // Each machine's programs as it lists them, with its rights.
+    registry.addPerMachine(QStringLiteral("uninstaller"), [](GalleryFrame& frame) {
+        openOnceLoaded(frame, QStringLiteral("/details/uninstaller"), frame.container().read(installedProgramsHolder));
+        frame.saveWindow(QStringLiteral("uninstaller"));
+    });
+    registry.add(QStringLiteral("uninstaller-busy"), saveUninstallerBusy);
+    registry.add(QStringLiteral("uninstall-confirm-sensitive"), [](GalleryFrame& frame) {
+        auto* dialog = new ConfirmProgramRemovalDialog(sensitiveDriver(), QByteArray(), &frame.window());
+        frame.saveDialog(dialog, QStringLiteral("uninstall-confirm-sensitive"));
+    });
+    registry.add(QStringLiteral("uninstall-outcomes"), saveOutcomeDialogs);
+    registry.add(QStringLiteral("removed-apps"), saveRemovedApps);
     registry.add(QStringLiteral("leftovers-dialog-empty"), [](GalleryFrame& frame) {
         frame.saveDialog(leftoversDialog(frame, {}), QStringLiteral("leftovers-dialog-empty"));
     });

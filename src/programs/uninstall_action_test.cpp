@@ -183,6 +183,10 @@ TEST(UninstallTexts, MessagesFollowTheProcessLanguage)
     EXPECT_EQ(uninstallOutcomeFromReply(Json::parse(R"({"ok": true, "exitCode": 0, "removed": true})")).message,
         QStringLiteral("أُزيل البرنامج"));
     EXPECT_EQ(uninstallExitCodeText(42), QStringLiteral("أنهى برنامج إلغاء التثبيت عمله بالرمز 42 دون أن يزيل البرنامج."));
+    // One form for every count in the Arabic summary.
+    for (const std::int64_t count : { 0, 1, 2, 3, 11, 100 }) {
+        EXPECT_EQ(currentAppLocalizations().programCountMessage(count), QString::number(count) + QStringLiteral(" برنامج"));
+    }
 }
 
 TEST(UninstallParameters, EightOneLineTextsInOrderForEveryKind)

@@ -5,6 +5,7 @@
 #include "base/formatters.h"
 #include "programs/ui/isolated_text.h"
 #include "programs/ui/program_icon.h"
+#include "programs/ui/uninstaller_parts.h"
 #include "ui_kit/ui/check_box.h"
 #include "ui_kit/ui/icons.h"
 #include "ui_kit/ui/notice_card.h"
@@ -23,10 +24,6 @@ namespace brenvik {
 
 namespace {
 
-const QColor kAmber { 0xF5, 0x9E, 0x0B };
-const QColor kRed { 0xDC, 0x26, 0x26 };
-const QColor kCyan { 0x0E, 0x74, 0x90 };
-const QColor kSlate { 0x64, 0x74, 0x8B };
 constexpr int kBodyWidth = 460;
 constexpr int kIconSize = 40;
 
@@ -42,13 +39,6 @@ QWidget* programImage(const InstalledProgram& program, const QByteArray& bytes, 
     auto* generic = new IconView(genericProgramGlyph(program.kind), kIconSize * 3 / 4, parent);
     generic->setColor(ThemeColor::primary);
     return generic;
-}
-
-void colourFilled(QPushButton* button, const QColor& colour)
-{
-    button->setProperty("buttonStyle", QStringLiteral("filled"));
-    button->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: #FFFFFF; } QPushButton:disabled { background: %2; }")
-                              .arg(colour.name(), withOpacity(colour, 0.45).name(QColor::HexArgb)));
 }
 
 } // namespace
@@ -70,7 +60,7 @@ ConfirmProgramRemovalDialog::ConfirmProgramRemovalDialog(InstalledProgram progra
     auto* titleRow = new QHBoxLayout;
     titleRow->setSpacing(10);
     auto* sign = new IconView(sensitive ? Icon::warning : Icon::removeCircleOutline, 24, this);
-    sign->setColor(sensitive ? kAmber : kRed);
+    sign->setColor(sensitive ? uninstaller::amber : uninstaller::red);
     titleRow->addWidget(sign);
     titleRow->addWidget(makeLabel(l.confirmRemovalTitle(), TextStyle::title, this), 1);
     column->addLayout(titleRow);
@@ -115,17 +105,17 @@ ConfirmProgramRemovalDialog::ConfirmProgramRemovalDialog(InstalledProgram progra
         m_notes << text;
     };
     if (sensitive) {
-        addNote(kAmber, Icon::warning, l.confirmRemovalSensitiveNote());
+        addNote(uninstaller::amber, Icon::warning, l.confirmRemovalSensitiveNote());
     }
     if (m_program.kind != AppKind::appx && m_program.scope == AppScope::machine) {
-        addNote(kCyan, Icon::adminPanelSettings, l.confirmRemovalMachineNote());
+        addNote(uninstaller::cyan, Icon::adminPanelSettings, l.confirmRemovalMachineNote());
     }
     if (hasSilentUninstall(m_program)) {
         m_silentBox = new LabelledCheckBox(l.confirmRemovalSilent() + QLatin1Char('\n') + l.confirmRemovalSilentDetail(), body);
         connect(m_silentBox, &LabelledCheckBox::toggled, this, [this](bool checked) { setSilent(checked); });
         content->addWidget(m_silentBox);
     } else {
-        addNote(kSlate, Icon::info, l.confirmRemovalOwnWindowNote());
+        addNote(uninstaller::slate, Icon::info, l.confirmRemovalOwnWindowNote());
     }
     if (sensitive) {
         m_acknowledgeBox = new LabelledCheckBox(l.confirmRemovalAcknowledge(), body);
@@ -154,7 +144,7 @@ ConfirmProgramRemovalDialog::ConfirmProgramRemovalDialog(InstalledProgram progra
     buttons->addWidget(m_cancel);
     m_uninstall = new QPushButton(l.confirmRemovalUninstall(), this);
     if (sensitive) {
-        colourFilled(m_uninstall, kAmber);
+        fillWithColour(m_uninstall, uninstaller::amber);
     } else {
         m_uninstall->setProperty("buttonStyle", QStringLiteral("filled"));
     }

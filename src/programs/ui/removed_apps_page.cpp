@@ -7,7 +7,7 @@
 #include "programs/removed_apps.h"
 #include "programs/ui/isolated_text.h"
 #include "programs/ui/leftovers_dialog.h"
-#include "system/failure.h"
+#include "programs/ui/uninstaller_parts.h"
 #include "system/system_query_service.h"
 #include "system/ui/question_dialog.h"
 #include "ui_kit/help_topic.h"
@@ -16,7 +16,6 @@
 #include "ui_kit/ui/help_sheet.h"
 #include "ui_kit/ui/icons.h"
 #include "ui_kit/ui/loading_view.h"
-#include "ui_kit/ui/message_banner.h"
 #include "ui_kit/ui/page_column.h"
 #include "ui_kit/ui/screen_text.h"
 #include "ui_kit/ui/status_chip.h"
@@ -34,8 +33,6 @@ namespace brenvik {
 
 namespace {
 
-const QColor kAmber { 0xF5, 0x9E, 0x0B };
-const QColor kGreen { 0x16, 0xA3, 0x4A };
 constexpr int kDialogWidth = 420;
 constexpr int kNoticeMs = 4000;
 
@@ -84,7 +81,7 @@ RemovedAppRow::RemovedAppRow(const RemovedApp& app, bool busy, QWidget* parent)
     auto* title = new LineLimitedLabel(isolatedText(app.displayName), 2, this);
     setTextStyle(title, TextStyle::strong);
     titleRow->addWidget(title, 0);
-    m_badge = new StatusChip(removedAppBadgeText(app, l), removedAppHasLeftovers(app) ? kAmber : kGreen, this);
+    m_badge = new StatusChip(removedAppBadgeText(app, l), removedAppHasLeftovers(app) ? uninstaller::amber : uninstaller::green, this);
     titleRow->addWidget(m_badge, 0, Qt::AlignVCenter);
     titleRow->addStretch(1);
     texts->addLayout(titleRow);
@@ -124,9 +121,7 @@ QuestionDialog* removeFromLogDialog(const RemovedApp& app, QWidget* parent)
     auto* dialog = new QuestionDialog({ l.removedLogRemoveTitle(), { l.removedLogRemoveTextStart() + isolatedText(app.displayName) + l.removedLogRemoveText() },
                                           l.removedLogCancel(), l.removedLogRemove() },
         std::nullopt, kDialogWidth, parent);
-    QPushButton* confirm = dialog->confirmButton();
-    confirm->setProperty("buttonStyle", QStringLiteral("filled"));
-    confirm->setStyleSheet(QStringLiteral("QPushButton { background: %1; color: #FFFFFF; }").arg(health::critical.name()));
+    fillWithColour(dialog->confirmButton(), uninstaller::red);
     return dialog;
 }
 
@@ -209,15 +204,7 @@ void RemovedAppsPage::rebuild()
         return;
     }
     if (state.hasError()) {
-        QLayout* failure = m_failure->layout();
-        while (QLayoutItem* item = failure->takeAt(0)) {
-            if (QWidget* widget = item->widget()) {
-                widget->deleteLater();
-            }
-            delete item;
-        }
-        failure->addWidget(new MessageBanner(classifyProbeError(state.error()), {}, false, m_failure));
-        static_cast<QVBoxLayout*>(failure)->addStretch(1);
+        showFailureBanner(static_cast<QVBoxLayout*>(m_failure->layout()), state.error());
         m_stack->setCurrentWidget(m_failure);
         return;
     }

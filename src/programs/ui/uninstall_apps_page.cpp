@@ -8,15 +8,14 @@
 #include "programs/program_icons.h"
 #include "programs/ui/isolated_text.h"
 #include "programs/ui/program_icon.h"
+#include "programs/ui/uninstaller_parts.h"
 #include "programs/ui/uninstall_flow.h"
 #include "system/elevation.h"
-#include "system/failure.h"
 #include "ui_kit/help_topic.h"
 #include "ui_kit/ui/app_bar.h"
 #include "ui_kit/ui/help_sheet.h"
 #include "ui_kit/ui/icons.h"
 #include "ui_kit/ui/loading_view.h"
-#include "ui_kit/ui/message_banner.h"
 #include "ui_kit/ui/notice_card.h"
 #include "ui_kit/ui/restart_as_admin_button.h"
 #include "ui_kit/ui/screen_text.h"
@@ -46,8 +45,6 @@ namespace brenvik {
 
 namespace {
 
-const QColor kAmber { 0xF5, 0x9E, 0x0B };
-const QColor kSlate { 0x64, 0x74, 0x8B };
 constexpr int kPadding = 12;
 constexpr int kIconSize = 32;
 constexpr int kGap = 12;
@@ -142,12 +139,12 @@ ProgramRowView programRowView(
     row.title = programDisplayName(program);
     const AppRisk risk = programRisk(program);
     if (risk == AppRisk::protectedComponent) {
-        row.badges.emplace_back(l.uninstallerBadgeProtected(), kSlate);
+        row.badges.emplace_back(l.uninstallerBadgeProtected(), uninstaller::slate);
     } else if (risk == AppRisk::sensitive) {
-        row.badges.emplace_back(l.uninstallerBadgeSensitive(), kAmber);
+        row.badges.emplace_back(l.uninstallerBadgeSensitive(), uninstaller::amber);
     }
     if (program.bits == 32) {
-        row.badges.emplace_back(l.uninstallerBadge32Bit(), kSlate);
+        row.badges.emplace_back(l.uninstallerBadge32Bit(), uninstaller::slate);
     }
     row.subtitle = programSubtitle(program, l);
     const std::optional<UninstallBlock> block = uninstallBlockOf(program);
@@ -362,7 +359,7 @@ void ProgramRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
     case ProgramTrailing::adminIcon:
     case ProgramTrailing::blockedIcon: {
         const Icon glyph = row->trailing == ProgramTrailing::adminIcon ? Icon::adminPanelSettings : Icon::lock;
-        painter->drawPixmap(trailing.topLeft(), iconPixmap(glyph, kSlate, kTrailingIcon, false, painter->device()->devicePixelRatioF()));
+        painter->drawPixmap(trailing.topLeft(), iconPixmap(glyph, uninstaller::slate, kTrailingIcon, false, painter->device()->devicePixelRatioF()));
         break;
     }
     }
@@ -589,7 +586,7 @@ void UninstallAppsPage::buildTexts()
             m_notice->hide();
             m_notice->deleteLater();
         }
-        m_notice = new NoticeCard(kAmber, Icon::adminPanelSettings, QString(), l.uninstallerStandardRights(), new RestartAsAdminButton, this);
+        m_notice = new NoticeCard(uninstaller::amber, Icon::adminPanelSettings, QString(), l.uninstallerStandardRights(), new RestartAsAdminButton, this);
         m_noticeSlot->addWidget(m_notice);
     }
     m_search->setPlaceholderText(l.uninstallerSearchHint());
@@ -649,16 +646,7 @@ void UninstallAppsPage::refreshList()
         return;
     }
     if (state.hasError()) {
-        QLayout* failure = m_failure->layout();
-        while (QLayoutItem* item = failure->takeAt(0)) {
-            if (QWidget* widget = item->widget()) {
-                widget->hide();
-                widget->deleteLater();
-            }
-            delete item;
-        }
-        failure->addWidget(new MessageBanner(classifyProbeError(state.error()), [this] { m_programs.rescan(); }, false, m_failure));
-        static_cast<QVBoxLayout*>(failure)->addStretch();
+        showFailureBanner(static_cast<QVBoxLayout*>(m_failure->layout()), state.error(), [this] { m_programs.rescan(); });
         m_area->setCurrentWidget(m_failure);
         return;
     }

@@ -9,6 +9,7 @@
 #include "programs/ui/confirm_program_removal_dialog.h"
 #include "programs/ui/isolated_text.h"
 #include "programs/ui/leftovers_dialog.h"
+#include "programs/ui/uninstaller_parts.h"
 #include "ui_kit/ui/icons.h"
 #include "ui_kit/ui/screen_text.h"
 #include "ui_kit/ui/transient_message.h"
@@ -22,11 +23,6 @@ namespace brenvik {
 
 namespace {
 
-const QColor kAmber { 0xF5, 0x9E, 0x0B };
-const QColor kCyan { 0x0E, 0x74, 0x90 };
-const QColor kSlate { 0x64, 0x74, 0x8B };
-const QColor kGreen { 0x16, 0xA3, 0x4A };
-const QColor kRed { 0xDC, 0x26, 0x26 };
 constexpr int kMessageWidth = 420;
 constexpr int kNoticeMs = 4000;
 
@@ -69,15 +65,15 @@ QCoro::Task<void> recordQuietly(AppDatabase& database, QString displayName, QStr
 QColor uninstallVerdictColor(const UninstallOutcome& outcome)
 {
     if (outcome.stillRunning || outcome.rebootRequired) {
-        return kAmber;
+        return uninstaller::amber;
     }
     if (outcome.launched) {
-        return kCyan;
+        return uninstaller::cyan;
     }
     if (outcome.cancelled) {
-        return kSlate;
+        return uninstaller::slate;
     }
-    return outcome.success ? kGreen : kRed;
+    return outcome.success ? uninstaller::green : uninstaller::red;
 }
 
 UninstallOutcomeDialog::UninstallOutcomeDialog(const QString& displayName, const UninstallOutcome& outcome, QWidget* parent)

@@ -309,6 +309,37 @@ TEST_F(UninstallerPagesTest, RowsSummaryAndTheAdministratorNotice)
     EXPECT_FALSE(page->chip(AppFilter::all)->isChecked());
 }
 
+TEST_F(UninstallerPagesTest, FiveHundredProgramsAreRowsOfAModelAndTheirIconsAreAskedFor)
+{
+    setElevated(true);
+    Json apps = Json::array();
+    for (int i = 0; i < 500; ++i) {
+        apps.push_back({ { "id", "k:" + std::to_string(i) }, { "name", "Program " + std::to_string(1000 + i) }, { "kind", "exe" },
+            { "scope", "currentUser" }, { "uninstallCommand", "\"C:\\P\\u.exe\"" }, { "sizeBytes", 1024 } });
+    }
+    reply(u"probes/installed_apps_snapshot"_s, QByteArray::fromStdString(Json { { "apps", apps } }.dump()));
+    UninstallAppsPage* page = shownPage();
+    ASSERT_EQ(page->model().rows().size(), 500U);
+    EXPECT_EQ(page->summaryText(), u"500 programs — estimated size 500.0 KB"_s);
+    EXPECT_TRUE(page->listView()->viewport()->findChildren<QWidget*>().isEmpty()) << "no widget per row";
+    ASSERT_TRUE(QTest::qWaitFor([this] { return !requestsOf("probes/app_icons_snapshot.ps1").empty(); }, 20000));
+
+    // A fresh list asks again, for the programs not asked for yet.
+    apps.push_back({ { "id", "k:new" }, { "name", "Zeta" }, { "kind", "exe" }, { "scope", "currentUser" } });
+    reply(u"probes/installed_apps_snapshot"_s, QByteArray::fromStdString(Json { { "apps", apps } }.dump()));
+    page->rescanButton()->click();
+    ASSERT_TRUE(QTest::qWaitFor([page] { return page->model().rows().size() == 501U; }, 20000));
+    const auto askedForTheNewOne = [this] {
+        for (const Json& request : requestsOf("probes/app_icons_snapshot.ps1")) {
+            if (request["parameters"]["TargetsJson"].get<std::string>().find("\"k:new\"") != std::string::npos) {
+                return true;
+            }
+        }
+        return false;
+    };
+    EXPECT_TRUE(QTest::qWaitFor(askedForTheNewOne, 60000));
+}
+
 TEST_F(UninstallerPagesTest, WhileAnUninstallRunsEveryActionWaits)
 {
     setElevated(true);

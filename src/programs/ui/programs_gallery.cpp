@@ -258,8 +258,9 @@ void saveUninstallerBusy(GalleryFrame& frame)
     InstalledProgramsNotifier& programs = frame.container().read(installedProgramsHolder);
     UninstallPageNotifier& page = frame.container().read(uninstallPageHolder);
     settleUntil(frame, [&programs] { return !programs.state().isLoading(); });
-    const auto& list = programs.state().hasData() ? programs.state().value() : std::vector<InstalledProgram> {};
-    const InstalledProgram busy = list.size() > 2 ? list[2] : InstalledProgram {};
+    // A row near the top, so that its spinner is in the picture.
+    const std::vector<InstalledProgram>& shown = frame.container().read(visibleProgramsHolder).value();
+    const InstalledProgram busy = shown.size() > 1 ? shown[1] : InstalledProgram {};
     page.setState(page.state().copyWith(std::nullopt, std::nullopt, std::nullopt, true, busy.id, programDisplayName(busy)));
     openOnceLoaded(frame, QStringLiteral("/details/uninstaller"), programs);
     frame.saveWindow(QStringLiteral("uninstaller-busy"));

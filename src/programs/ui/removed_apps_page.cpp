@@ -158,8 +158,8 @@ RemovedAppsPage::RemovedAppsPage(AppContainer& container, QWidget* parent)
     empty->addWidget(m_emptyTitle);
     m_emptyHint = makeLabel(QString(), TextStyle::secondary, m_empty);
     m_emptyHint->setAlignment(Qt::AlignCenter);
-    m_emptyHint->setMaximumWidth(560);
-    empty->addWidget(m_emptyHint, 0, Qt::AlignHCenter);
+    // Spans the page: a wrapped label given an alignment is sized for one line.
+    empty->addWidget(m_emptyHint);
     empty->addStretch(2);
     m_list = new PageColumn(host, 1200, 16);
     m_stack->addWidget(m_loading);

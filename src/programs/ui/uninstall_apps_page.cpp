@@ -612,7 +612,8 @@ void UninstallAppsPage::refresh()
     const AppLocalizations& l = localizationOf(this);
     const bool busy = state.busyProgramId.has_value();
     m_band->setVisible(busy);
-    m_bandLabel->setText(l.uninstallerBusyPrefix() + state.busyLabel.value_or(QString()));
+    const QString busyName = state.busyLabel.value_or(QString());
+    m_bandLabel->setText(l.uninstallerBusyPrefix() + (l.isArabic() ? isolatedText(busyName) : busyName));
     m_rescan->setEnabled(!busy);
     if (m_search->text() != state.search) {
         m_search->setText(state.search);

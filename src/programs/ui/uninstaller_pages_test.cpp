@@ -11,6 +11,7 @@
 #include "system/ui/question_dialog.h"
 #include "testing/test_support.h"
 #include "ui_kit/ui/check_box.h"
+#include "ui_kit/ui/message_banner.h"
 #include "ui_kit/ui/status_chip.h"
 
 #include <QAbstractButton>
@@ -223,6 +224,46 @@ TEST_F(UninstallerPagesTest, TheFlowScansRecordsAndShowsByTheOutcome)
             EXPECT_EQ(openDialog<UninstallOutcomeDialog>(), nullptr);
         }
     }
+}
+
+TEST_F(UninstallerPagesTest, AFailingLogInsertIsIgnoredAndTheOutcomeStillShows)
+{
+    setElevated(true);
+    UninstallAppsPage* page = shownPage();
+    reply(u"actions/uninstall_app"_s, R"({"ok": true, "exitCode": 0, "removed": true})");
+    reply(u"probes/scan_leftovers"_s, R"({"items": [], "guarded": []})");
+    // A closed database refuses every statement.
+    await(m_container.read(appDatabaseHolder).close());
+    bool done = false;
+    [](QWidget* context, InstalledProgram program, bool* finished) -> QCoro::Task<void> {
+        co_await uninstallFlow(context, program);
+        *finished = true;
+    }(page, programNamed(u"7-Zip 23.01"_s), &done);
+    auto* confirm = waitForDialog<ConfirmProgramRemovalDialog>();
+    ASSERT_NE(confirm, nullptr);
+    confirm->uninstallButton()->click();
+    ASSERT_TRUE(QTest::qWaitFor([&done] { return done; }, 20000));
+    EXPECT_EQ(transientMessage(), u"The program was removed"_s);
+}
+
+TEST_F(UninstallerPagesTest, AFailedListShowsTheBannerWithRetryAndTheHeaderStaysUsable)
+{
+    setElevated(true);
+    QFile::remove(profileFolder() + u"/scripts/probes/installed_apps_snapshot.json"_s);
+    writeProfileFile(u"scripts/probes/installed_apps_snapshot.error"_s, "Access is denied.");
+    auto* page = show<UninstallAppsPage>();
+    ASSERT_TRUE(QTest::qWaitFor([this] { return m_container.read(installedProgramsHolder).state().hasError(); }, 20000));
+    QTest::qWait(50);
+    auto* banner = page->findChild<MessageBanner*>();
+    ASSERT_NE(banner, nullptr);
+    ASSERT_NE(banner->retryButton(), nullptr);
+    EXPECT_TRUE(page->searchField()->isEnabled());
+    EXPECT_TRUE(page->chip(AppFilter::store)->isEnabled());
+
+    QFile::remove(profileFolder() + u"/scripts/probes/installed_apps_snapshot.error"_s);
+    reply(u"probes/installed_apps_snapshot"_s, kPrograms);
+    banner->retryButton()->click();
+    ASSERT_TRUE(QTest::qWaitFor([page] { return page->model().rows().size() == 4U; }, 20000));
 }
 
 TEST_F(UninstallerPagesTest, ACancelledConfirmationRunsNothing)

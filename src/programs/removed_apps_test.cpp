@@ -27,10 +27,12 @@ protected:
         m_database.reset();
     }
 
-    // The next list the live query emits.
-    std::vector<RemovedApp> nextEmission(RemovedAppsLog& log, QSignalSpy& spy) const
+    // The list the live query emits after `write`; counted from before the
+    // write, since the query may answer while the write is still awaited.
+    std::vector<RemovedApp> afterWrite(RemovedAppsLog& log, QSignalSpy& spy, QCoro::Task<void> write) const
     {
         const qsizetype seen = spy.count();
+        await(std::move(write));
         EXPECT_TRUE(QTest::qWaitFor([&] { return spy.count() > seen && !log.state().isLoading(); }, 10000));
         return log.state().hasData() ? log.state().value() : std::vector<RemovedApp> {};
     }
@@ -71,22 +73,20 @@ TEST_F(RemovedAppsTest, TheLogIsNewestFirstAndFollowsEveryInsertUpdateAndDelete)
 
     RemovedAppsCompanion older = RemovedAppsCompanion::insert(QStringLiteral("old"), QStringLiteral("Older"),
         QDateTime(QDate(2024, 5, 1), QTime(9, 0)));
-    await(insertRow(*m_database, older));
-    EXPECT_EQ(nextEmission(*log, spy).size(), 1U);
-    await(recordRemovedProgram(*m_database, QStringLiteral("Newer"), QString(), QString(), QString(), QString()));
-    std::vector<RemovedApp> rows = nextEmission(*log, spy);
+    EXPECT_EQ(afterWrite(*log, spy, insertRow(*m_database, older)).size(), 1U);
+    std::vector<RemovedApp> rows
+        = afterWrite(*log, spy, recordRemovedProgram(*m_database, QStringLiteral("Newer"), QString(), QString(), QString(), QString()));
     ASSERT_EQ(rows.size(), 2U);
     EXPECT_EQ(rows[0].displayName, QStringLiteral("Newer"));
 
-    await(updateRemovedAppScan(*m_database, QStringLiteral("old"), QStringLiteral(R"({"items":[{"path":"C:\\A"}],"guarded":0})")));
-    rows = nextEmission(*log, spy);
+    rows = afterWrite(
+        *log, spy, updateRemovedAppScan(*m_database, QStringLiteral("old"), QStringLiteral(R"({"items":[{"path":"C:\\A"}],"guarded":0})")));
     ASSERT_EQ(rows.size(), 2U);
     EXPECT_EQ(rows[1].lastScanJson, R"({"items":[{"path":"C:\\A"}],"guarded":0})");
     EXPECT_TRUE(rows[1].lastScannedAt);
     EXPECT_EQ(rows[0].lastScanJson, "") << "only the row of that id changes";
 
-    await(deleteRemovedApp(*m_database, QStringLiteral("old")));
-    rows = nextEmission(*log, spy);
+    rows = afterWrite(*log, spy, deleteRemovedApp(*m_database, QStringLiteral("old")));
     ASSERT_EQ(rows.size(), 1U);
     EXPECT_EQ(rows[0].displayName, QStringLiteral("Newer"));
 }

@@ -50,13 +50,7 @@ ConfirmProgramRemovalDialog::ConfirmProgramRemovalDialog(InstalledProgram progra
 {
     const AppLocalizations& l = localizationOf(parent != nullptr ? static_cast<QObject*>(parent) : this);
     const bool sensitive = programRisk(m_program) == AppRisk::sensitive;
-    setWindowTitle(l.confirmRemovalTitle());
-    setModal(true);
-    setAttribute(Qt::WA_StyledBackground);
-
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(24, 24, 24, 16);
-    column->setSpacing(14);
+    QVBoxLayout* column = dialogColumn(this, l.confirmRemovalTitle());
     auto* titleRow = new QHBoxLayout;
     titleRow->setSpacing(10);
     auto* sign = new IconView(sensitive ? Icon::warning : Icon::removeCircleOutline, 24, this);

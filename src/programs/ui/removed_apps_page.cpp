@@ -216,11 +216,7 @@ void RemovedAppsPage::rebuild()
     bool first = true;
     for (const RemovedApp& app : state.value()) {
         if (!first) {
-            auto* divider = new QFrame(m_list->content());
-            divider->setFrameShape(QFrame::HLine);
-            divider->setFrameShadow(QFrame::Plain);
-            divider->setProperty("divider", true);
-            m_list->column()->addWidget(divider);
+            m_list->column()->addWidget(makeDivider(m_list->content()));
         }
         first = false;
         auto* row = new RemovedAppRow(app, m_busy.contains(app.id), m_list->content());

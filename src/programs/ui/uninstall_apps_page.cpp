@@ -494,11 +494,7 @@ UninstallAppsPage::UninstallAppsPage(AppContainer& container, QWidget* parent)
     connect(m_restorePoint, &QCheckBox::toggled, this, [this](bool checked) { m_page.setCreateRestorePoint(checked); });
     summaryRow->addWidget(m_restorePoint);
     inner->addLayout(summaryRow);
-    auto* divider = new QFrame(body);
-    divider->setFrameShape(QFrame::HLine);
-    divider->setFrameShadow(QFrame::Plain);
-    divider->setProperty("divider", true);
-    inner->addWidget(divider);
+    inner->addWidget(makeDivider(body));
 
     auto* areaHost = new QWidget(body);
     m_area = new QStackedLayout(areaHost);

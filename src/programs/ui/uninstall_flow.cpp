@@ -82,12 +82,7 @@ UninstallOutcomeDialog::UninstallOutcomeDialog(const QString& displayName, const
     , m_message(outcome.message)
 {
     const AppLocalizations& l = localizationOf(parent != nullptr ? static_cast<QObject*>(parent) : this);
-    setWindowTitle(displayName);
-    setModal(true);
-    setAttribute(Qt::WA_StyledBackground);
-    auto* column = new QVBoxLayout(this);
-    column->setContentsMargins(24, 24, 24, 16);
-    column->setSpacing(14);
+    QVBoxLayout* column = dialogColumn(this, displayName);
     auto* titleRow = new QHBoxLayout;
     titleRow->setSpacing(10);
     auto* sign = new IconView(verdictIcon(outcome), 24, this);

@@ -4,10 +4,31 @@
 #include "system/failure.h"
 #include "ui_kit/ui/message_banner.h"
 
+#include <QDialog>
+#include <QFrame>
 #include <QPushButton>
 #include <QVBoxLayout>
 
 namespace brenvik {
+
+QFrame* makeDivider(QWidget* parent)
+{
+    auto* line = new QFrame(parent);
+    line->setObjectName(QStringLiteral("divider"));
+    line->setFixedHeight(1);
+    return line;
+}
+
+QVBoxLayout* dialogColumn(QDialog* dialog, const QString& windowTitle)
+{
+    dialog->setWindowTitle(windowTitle);
+    dialog->setModal(true);
+    dialog->setAttribute(Qt::WA_StyledBackground);
+    auto* column = new QVBoxLayout(dialog);
+    column->setContentsMargins(24, 24, 24, 16);
+    column->setSpacing(14);
+    return column;
+}
 
 void fillWithColour(QPushButton* button, const QColor& colour)
 {

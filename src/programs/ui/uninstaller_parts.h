@@ -1,12 +1,16 @@
 #pragma once
 
 #include <QColor>
+#include <QString>
 
 #include <exception>
 #include <functional>
 
+class QDialog;
+class QFrame;
 class QPushButton;
 class QVBoxLayout;
+class QWidget;
 
 namespace brenvik {
 
@@ -18,6 +22,13 @@ inline const QColor slate { 0x64, 0x74, 0x8B };
 inline const QColor green { 0x16, 0xA3, 0x4A };
 inline const QColor red { 0xDC, 0x26, 0x26 };
 } // namespace uninstaller
+
+// A thin line in the theme's divider colour across `parent`.
+QFrame* makeDivider(QWidget* parent);
+
+// Makes `dialog` a modal dialog of the uninstaller titled `windowTitle` and
+// gives the column its content goes into.
+QVBoxLayout* dialogColumn(QDialog* dialog, const QString& windowTitle);
 
 // A filled button in `colour` rather than the theme's own fill.
 void fillWithColour(QPushButton* button, const QColor& colour);

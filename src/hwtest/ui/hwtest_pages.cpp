@@ -58,6 +58,10 @@ void registerHwtestPages(PageRegistry& registry)
 {
     registry.add(QStringLiteral("/tests"), [](const PageContext& context) { return new TestsHubPage(context.container); });
     for (const InteractiveTestId id : kInteractiveTestIds) {
+        // The network test stands on the network tools, which register it.
+        if (id == InteractiveTestId::network) {
+            continue;
+        }
         registry.add(interactiveTestRoute(id), [id](const PageContext& context) {
             return new InteractiveTestFrame(context.container, id, testBody(id, context.container));
         });

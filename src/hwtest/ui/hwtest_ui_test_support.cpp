@@ -3,6 +3,7 @@
 #include "base/app_localizations.h"
 #include "hwtest/brightness_service.h"
 #include "hwtest/ui/hwtest_pages.h"
+#include "hwtest/ui/interactive_test_frame.h"
 #include "ui_kit/ui/screen_text.h"
 #include "ui_kit/ui/value_tile.h"
 
@@ -80,6 +81,11 @@ QWidget* TestScreen::showTop()
 {
     PageRegistry registry;
     registerHwtestPages(registry);
+    // The network test's body belongs to the network tools, above this
+    // folder; the frame around it is this folder's and is tested here.
+    registry.add(interactiveTestRoute(InteractiveTestId::network), [](const PageContext& context) {
+        return new InteractiveTestFrame(context.container, InteractiveTestId::network, new QWidget);
+    });
     const RouteMatch match = router.top().match;
     QWidget* page = (*registry.find(match.route->pattern))(PageContext { container, match });
     const std::uint64_t key = router.top().key;

@@ -1,4 +1,6 @@
 #include "base/app_router.h"
+#include "hwtest/interactive_test_results.h"
+#include "network/internet_reachability.h"
 #include "network/network_holders.h"
 #include "network/download_speed.h"
 #include "network/throughput.h"
@@ -12,6 +14,8 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QHostAddress>
+#include <QTcpServer>
 
 #include <cmath>
 #include <functional>
@@ -142,6 +146,32 @@ void registerNetworkGallery(GalleryRegistry& registry)
         QCoreApplication::processEvents(QEventLoop::ExcludeSocketNotifiers);
         frame.saveWidget(frame.window(), QStringLiteral("network-checking"));
         awaitLadder(frame, ladder);
+    });
+
+    // The network test after an internet check that got through. A listener
+    // on this machine stands for the public resolvers, so the picture needs
+    // no network and never waits for the system's connect time-out.
+    registry.add(QStringLiteral("tests-network-checked"), [](GalleryFrame& frame) {
+        AppContainer& container = frame.container();
+        QTcpServer resolver;
+        resolver.listen(QHostAddress::LocalHost, 0);
+        if (!container.exists(internetReachabilityHolder)) {
+            container.overrideWith(internetReachabilityHolder, [port = resolver.serverPort()](AppContainer& c) {
+                return std::make_unique<InternetReachabilityNotifier>(c, port);
+            });
+        }
+        auto& targets = container.read(networkTargetsHolder);
+        const NetworkTargets kept = targets.value();
+        targets.set({ QStringLiteral("127.0.0.1"), QStringLiteral("127.0.0.1") });
+        frame.router().push(QStringLiteral("/tests"));
+        frame.router().push(interactiveTestRoute(InteractiveTestId::network));
+        NetworkSnapshotNotifier& snapshot = container.read(networkSnapshotHolder);
+        waitFor(frame, [&snapshot] { return !snapshot.state().isLoading() && !snapshot.state().isRefreshing(); });
+        auto& reachability = container.read(internetReachabilityHolder);
+        [[maybe_unused]] QCoro::Task<void> check = reachability.runCheck();
+        waitFor(frame, [&reachability] { return reachability.state().verdict != ConnectivityVerdict::testing; });
+        targets.set(kept);
+        frame.saveWindow(QStringLiteral("tests-network-checked"));
     });
 
     registry.add(QStringLiteral("network-speed-now-rates"), [](GalleryFrame& frame) {

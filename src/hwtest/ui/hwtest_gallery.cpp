@@ -2,6 +2,7 @@
 #include "base/app_router.h"
 #include "hwtest/interactive_test_results.h"
 #include "hwtest/ui/audio_test_page.h"
+#include "hwtest/ui/camera_test_page.h"
 #include "hwtest/ui/display_test_page.h"
 #include "hwtest/ui/interactive_test_frame.h"
 #include "hwtest/ui/keyboard_test_page.h"
@@ -180,6 +181,18 @@ void registerHwtestGallery(GalleryRegistry& registry)
         }
         frame.settle();
         frame.saveWindow(u"tests-audio-issue"_s);
+    });
+    // Through the machine's own device list: the gallery's machine has no camera.
+    registry.add(u"tests-camera-none"_s, [](GalleryFrame& frame) {
+        InteractiveTestFrame* test = openTest(frame, InteractiveTestId::camera);
+        auto* page = static_cast<CameraTestPage*>(test->body());
+        QElapsedTimer waited;
+        waited.start();
+        while (page->session().cameras().empty() && !page->session().error() && waited.elapsed() < 3000) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        }
+        frame.settle();
+        frame.saveWindow(u"tests-camera-none"_s);
     });
     // The baseline, then a flash drive plugged in: the profile's own sequence
     // is shared by every picture of the run, so the scene answers for itself.

@@ -1,6 +1,7 @@
 #include "hwtest/ui/hwtest_pages.h"
 
 #include "hwtest/ui/audio_test_page.h"
+#include "hwtest/ui/camera_test_page.h"
 #include "hwtest/ui/cpu_stress_page.h"
 #include "hwtest/ui/display_test_page.h"
 #include "hwtest/ui/gpu_stress_page.h"
@@ -10,27 +11,11 @@
 #include "hwtest/ui/ram_test_page.h"
 #include "hwtest/ui/tests_hub_page.h"
 #include "hwtest/ui/touchpad_test_page.h"
-#include "ui_kit/ui/screen_text.h"
 
-#include <QVBoxLayout>
 
 namespace brenvik {
 
 namespace {
-
-// The body of a test whose own page comes later: the frame and its verdict
-// footer are there all the same, so the verdict of a test done by hand can be kept.
-QWidget* laterTestBody()
-{
-    auto* body = new QWidget;
-    auto* column = new QVBoxLayout(body);
-    auto* line = makeLabel(QString(), TextStyle::heading, body);
-    line->setAlignment(Qt::AlignCenter);
-    line->setStyleSheet(QStringLiteral("color: white;"));
-    column->addWidget(line);
-    onLanguageChange(line, [line] { line->setText(localizationOf(line).toolNotInThisBuild()); });
-    return body;
-}
 
 QWidget* testBody(InteractiveTestId id, AppContainer& container)
 {
@@ -46,10 +31,11 @@ QWidget* testBody(InteractiveTestId id, AppContainer& container)
     case InteractiveTestId::ports:
         return new PortsTestView(container);
     case InteractiveTestId::camera:
+        return CameraTestPage::withSystemCamera();
     case InteractiveTestId::network:
         break;
     }
-    return laterTestBody();
+    return nullptr;
 }
 
 } // namespace

@@ -13,7 +13,11 @@
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QVBoxLayout>
+
+#include <algorithm>
+#include <memory>
 
 namespace brenvik {
 
@@ -80,7 +84,7 @@ PortsTestView::PortsTestView(AppContainer& container, QWidget* parent)
     m_column = new QVBoxLayout(this);
     m_column->setContentsMargins(24, kTestBodyTopInset, 24, 16);
     watch();
-    onLanguageChange(this, [this] { refresh(); });
+    onLanguageChange(this, [this] { refresh(true); });
 }
 
 void PortsTestView::watch()
@@ -89,8 +93,8 @@ void PortsTestView::watch()
     disconnect(m_changes);
     m_watch = HolderWatch();
     m_watch = m_holder.watch();
-    m_changes = connect(m_holder.current(), &Holder::changed, this, &PortsTestView::refresh);
-    refresh();
+    m_changes = connect(m_holder.current(), &Holder::changed, this, [this] { refresh(); });
+    refresh(true);
 }
 
 QStringList PortsTestView::newStorageNames() const
@@ -109,9 +113,20 @@ QList<PnpChangeRow*> PortsTestView::changeRows() const
     return m_content != nullptr ? m_content->findChildren<PnpChangeRow*>() : QList<PnpChangeRow*>();
 }
 
-void PortsTestView::refresh()
+void PortsTestView::refresh(bool force)
 {
     const AppLocalizations& l = localizationOf(this);
+    const PnpDevicesNotifier* notifier = m_holder.current();
+    const Shown next = notifier == nullptr        ? Shown::nothing
+                       : notifier->state().hasError() ? Shown::error
+                       : notifier->state().hasData()  ? Shown::data
+                                                      : Shown::loading;
+    // Every poll reports, mostly the same devices again; redrawing for
+    // those would throw away where the technician has scrolled to.
+    if (!force && next == m_shown && (next != Shown::data || notifier->state().value() == m_shownDevices)) {
+        return;
+    }
+    const int scrolledTo = m_changeList != nullptr ? m_changeList->verticalScrollBar()->value() : 0;
     if (m_content != nullptr) {
         m_content->hide();
         m_content->deleteLater();
@@ -120,23 +135,26 @@ void PortsTestView::refresh()
     m_status = nullptr;
     m_storage = nullptr;
     m_repair = nullptr;
-    const PnpDevicesNotifier* notifier = m_holder.current();
-    if (notifier == nullptr) {
+    m_changeList = nullptr;
+    m_shown = next;
+    m_shownDevices.clear();
+    if (next == Shown::nothing) {
         return;
     }
     const auto& state = notifier->state();
-    if (state.hasError()) {
+    if (next == Shown::error) {
         m_content = new MessageBanner(classifyProbeError(state.error()), [this] { watch(); }, false, this);
         m_column->addWidget(m_content, 0, Qt::AlignTop);
         return;
     }
-    if (!state.hasData()) {
+    if (next == Shown::loading) {
         m_content = new LoadingView(l.portsWatching(), this);
         m_column->addWidget(m_content);
         return;
     }
 
     const std::vector<PnpDevice>& devices = state.value();
+    m_shownDevices = devices;
     if (!m_baseline && !devices.empty()) {
         m_baseline = devices;
     }
@@ -212,6 +230,31 @@ void PortsTestView::refresh()
     scroll->setWidget(rows);
     column->addWidget(scroll, 1);
     m_column->addWidget(m_content, 1);
+    m_changeList = scroll;
+    keepScrollOffset(scrolledTo);
+}
+
+void PortsTestView::keepScrollOffset(int offset)
+{
+    if (offset <= 0) {
+        return;
+    }
+    // The new list can scroll only once it has been laid out, which happens
+    // later; it goes where the old one was as soon as it can reach that far.
+    // A shorter list stops short of it; scrolling by hand ends the following.
+    QScrollBar* bar = m_changeList->verticalScrollBar();
+    auto following = std::make_shared<std::pair<QMetaObject::Connection, QMetaObject::Connection>>();
+    const auto stop = [following] {
+        disconnect(following->first);
+        disconnect(following->second);
+    };
+    following->first = connect(bar, &QScrollBar::rangeChanged, bar, [bar, offset, stop](int, int maximum) {
+        bar->setValue(std::min(offset, maximum));
+        if (maximum >= offset) {
+            stop();
+        }
+    });
+    following->second = connect(bar, &QScrollBar::actionTriggered, bar, stop);
 }
 
 } // namespace brenvik

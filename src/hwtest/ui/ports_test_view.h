@@ -11,6 +11,7 @@
 #include <vector>
 
 class QPushButton;
+class QScrollArea;
 class QVBoxLayout;
 
 namespace brenvik {
@@ -47,10 +48,16 @@ public:
     QPushButton* repairButton() const { return m_repair; }
     QList<PnpChangeRow*> changeRows() const;
     QWidget* content() const { return m_content; }
+    QScrollArea* changeList() const { return m_changeList; }
 
 private:
+    enum class Shown { nothing, loading, error, data };
+
     void watch();
-    void refresh();
+    // Builds the content again only when what it shows has changed, or when `force`d.
+    void refresh(bool force = false);
+    // Scrolls the new change list to where the one it replaces was.
+    void keepScrollOffset(int offset);
 
     WatchedNotifier<PnpDevicesNotifier>& m_holder;
     HolderWatch m_watch;
@@ -61,6 +68,9 @@ private:
     ScreenLabel* m_status = nullptr;
     QWidget* m_storage = nullptr;
     QPushButton* m_repair = nullptr;
+    QScrollArea* m_changeList = nullptr;
+    Shown m_shown = Shown::nothing;
+    std::vector<PnpDevice> m_shownDevices;
 };
 
 } // namespace brenvik

@@ -6,6 +6,8 @@
 
 #include <QCoro/QCoroTimer>
 #include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -181,6 +183,36 @@ TEST_F(PortsTestViewTest, NineNewDrivesListEightAndAllNineChanges)
     EXPECT_EQ(view->newStorageNames().size(), 8);
     EXPECT_EQ(view->newStorageNames().last(), u"Drive 8"_s);
     EXPECT_EQ(view->changeRows().size(), 9);
+}
+
+TEST_F(PortsTestViewTest, RepeatedPollsLeaveTheListAloneAndAChangeKeepsItsScrollOffset)
+{
+    Json many = kBaseline;
+    for (int i = 1; i <= 40; ++i) {
+        many.push_back(device(("HID\\KBD\\" + std::to_string(i)).c_str(), ("Keyboard " + std::to_string(i)).c_str(), "Keyboard"));
+    }
+    Json more = many;
+    more.push_back(kFlashDisk);
+    polls.replies() = { kBaseline, many, many, more };
+    PortsTestView* view = open();
+    step();
+    step();
+    ASSERT_NE(view->changeList(), nullptr);
+    QScrollBar* bar = view->changeList()->verticalScrollBar();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return bar->maximum() > 200; }, 5000)) << "the list must be long enough to scroll";
+    bar->setValue(200);
+    QWidget* content = view->content();
+
+    step();
+    EXPECT_EQ(view->content(), content) << "the same devices again redraw nothing";
+    EXPECT_EQ(bar->value(), 200);
+
+    step();
+    ASSERT_NE(view->content(), content);
+    EXPECT_EQ(view->changeRows().size(), 41);
+    QScrollBar* redrawn = view->changeList()->verticalScrollBar();
+    EXPECT_TRUE(QTest::qWaitFor([&] { return redrawn->value() == 200; }, 5000))
+        << "a new device keeps the list where it was scrolled to, not " << redrawn->value();
 }
 
 TEST_F(PortsTestViewTest, TwoFailedPollsAreInvisibleTheThirdShowsTheBannerAndRetryKeepsTheBaseline)

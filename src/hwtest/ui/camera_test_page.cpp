@@ -94,8 +94,8 @@ CameraTestPage::CameraTestPage(std::unique_ptr<CameraTestSession> session, Previ
     errorColumn->addWidget(m_errorIcon, 0, Qt::AlignHCenter);
     m_errorText = makeLabel(QString(), TextStyle::title, m_errorView);
     m_errorText->setAlignment(Qt::AlignCenter);
-    m_errorText->setMaximumWidth(760);
-    errorColumn->addWidget(m_errorText, 0, Qt::AlignHCenter);
+    // The whole width, so that a long failure wraps rather than being cut.
+    errorColumn->addWidget(m_errorText);
     errorColumn->addStretch();
     column->addWidget(m_errorView, 1);
 

@@ -5,6 +5,7 @@
 #include "network/ui/current_connection_card.h"
 #include "network/ui/network_diagnosis_card.h"
 #include "network/ui/network_diagnostics_page.h"
+#include "network/ui/network_ui_test_support.h"
 #include "ui_kit/ui/busy_button.h"
 #include "ui_kit/ui/loading_view.h"
 #include "ui_kit/ui/message_banner.h"
@@ -22,29 +23,8 @@ namespace brenvik {
 namespace {
 
 using namespace Qt::Literals::StringLiterals;
-
-QStringList textsOf(const QWidget& widget)
-{
-    QStringList texts;
-    for (const ScreenLabel* label : widget.findChildren<ScreenLabel*>()) {
-        if (label->isVisibleTo(&widget)) {
-            texts << label->screenText();
-        }
-    }
-    return texts;
-}
-
-// "Label: value" for every tile shown in the widget.
-QStringList tilesOf(const QWidget& widget)
-{
-    QStringList tiles;
-    for (const ValueTile* tile : widget.findChildren<ValueTile*>()) {
-        if (tile->isVisibleTo(&widget)) {
-            tiles << tile->accessibleName();
-        }
-    }
-    return tiles;
-}
+using testing::textsOf;
+using testing::tilesOf;
 
 // A card of another network tool, named so the test can find its place.
 QWidget* namedCard(const QString& name)

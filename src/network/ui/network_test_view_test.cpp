@@ -2,6 +2,7 @@
 #include "network/internet_reachability.h"
 #include "network/network_test_support.h"
 #include "network/ui/network_test_view.h"
+#include "network/ui/network_ui_test_support.h"
 #include "ui_kit/ui/loading_view.h"
 #include "ui_kit/ui/message_banner.h"
 #include "ui_kit/ui/page_column.h"
@@ -24,26 +25,8 @@ namespace brenvik {
 namespace {
 
 using namespace Qt::Literals::StringLiterals;
-
-QStringList tilesOf(const QWidget& widget)
-{
-    QStringList tiles;
-    for (const ValueTile* tile : widget.findChildren<ValueTile*>()) {
-        tiles << tile->accessibleName();
-    }
-    return tiles;
-}
-
-QStringList textsOf(const QWidget& widget)
-{
-    QStringList texts;
-    for (const ScreenLabel* label : widget.findChildren<ScreenLabel*>()) {
-        if (label->isVisibleTo(&widget)) {
-            texts << label->screenText();
-        }
-    }
-    return texts;
-}
+using testing::textsOf;
+using testing::tilesOf;
 
 // "title | subtitle | chip" for each adapter row.
 QStringList adapterLines(const NetworkTestView& view)

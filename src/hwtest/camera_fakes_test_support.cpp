@@ -58,14 +58,14 @@ private:
 
 } // namespace
 
-QCoro::Task<void> Gate::pass()
+QCoro::Task<void> CameraGate::pass()
 {
     if (closed) {
         co_await qCoro(&opener, &QTimer::timeout);
     }
 }
 
-void Gate::open()
+void CameraGate::open()
 {
     closed = false;
     opener.setSingleShot(true);

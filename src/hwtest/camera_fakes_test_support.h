@@ -15,7 +15,7 @@
 namespace brenvik::testing {
 
 // Holds an operation of the fake cameras until the test opens it.
-struct Gate {
+struct CameraGate {
     bool closed = false;
     QTimer opener;
 
@@ -33,16 +33,16 @@ struct FakeCameras {
 
     std::vector<CameraDescription> list;
     bool listThrows = false;
-    Gate listing;
+    CameraGate listing;
     // Cameras, by id, that fail to start.
     std::set<QString> failing;
-    Gate initializing;
+    CameraGate initializing;
     bool initializes = true;
     double aspectRatio = 4.0 / 3.0;
     // The bytes each picture file gets.
     QByteArray picture;
     bool pictureThrows = false;
-    Gate picturing;
+    CameraGate picturing;
     QTemporaryDir folder;
     QStringList picturesTaken;
     // "open cam0", "release cam0", in order.

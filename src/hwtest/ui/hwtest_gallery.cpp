@@ -12,13 +12,17 @@
 #include "hwtest/ui/stress_gallery.h"
 #include "hwtest/ui/test_result_footer.h"
 #include "hwtest/ui/touchpad_test_page.h"
+#include "ui_kit/ui/busy_button.h"
 #include "ui_kit/ui/gallery_scene.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QKeyEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QMouseEvent>
+#include <QPainter>
 #include <QPushButton>
 
 namespace brenvik {
@@ -41,6 +45,64 @@ QCoro::Task<Json> pluggedDeviceReply(bool plugged)
     }
     co_return devices;
 }
+
+// A scene in front of a camera: sky, a wall and a lamp, in ordinary light.
+QImage stillPicture()
+{
+    QImage image(640, 480, QImage::Format_RGB32);
+    QPainter painter(&image);
+    QLinearGradient light(0, 0, 0, 480);
+    light.setColorAt(0, QColor(0x8F, 0xB3, 0xD1));
+    light.setColorAt(1, QColor(0x5C, 0x6B, 0x58));
+    painter.fillRect(image.rect(), light);
+    painter.fillRect(QRect(0, 300, 640, 180), QColor(0x7A, 0x65, 0x4E));
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setBrush(QColor(0xF3, 0xD9, 0x8B));
+    painter.setPen(Qt::NoPen);
+    painter.drawEllipse(QPoint(470, 170), 60, 60);
+    return image;
+}
+
+// Cameras that show that scene, so the picture shows a camera at work.
+class StillCamera : public CameraController {
+public:
+    QCoro::Task<void> initialize() override
+    {
+        m_running = true;
+        co_return;
+    }
+    bool isInitialized() const override { return m_running; }
+    double aspectRatio() const override { return 4.0 / 3.0; }
+    void setPreview(QObject* output) override
+    {
+        if (auto* label = qobject_cast<QLabel*>(output)) {
+            label->setPixmap(QPixmap::fromImage(stillPicture()));
+        }
+    }
+    QCoro::Task<QString> takePicture() override
+    {
+        const QString path = QDir(QDir::tempPath()).filePath(u"brenvik_gallery_camera.png"_s);
+        stillPicture().save(path);
+        co_return path;
+    }
+    QCoro::Task<void> release() override
+    {
+        m_running = false;
+        co_return;
+    }
+
+private:
+    bool m_running = false;
+};
+
+class StillCameras : public CameraFacility {
+public:
+    QCoro::Task<std::vector<CameraDescription>> listCameras() override
+    {
+        co_return std::vector<CameraDescription> { { u"0"_s, u"Integrated Webcam"_s }, { u"1"_s, u"USB 2.0 HD Camera"_s } };
+    }
+    std::unique_ptr<CameraController> makeController(const CameraDescription&) override { return std::make_unique<StillCamera>(); }
+};
 
 InteractiveTestFrame* openTest(GalleryFrame& frame, InteractiveTestId id)
 {
@@ -193,6 +255,26 @@ void registerHwtestGallery(GalleryRegistry& registry)
         }
         frame.settle();
         frame.saveWindow(u"tests-camera-none"_s);
+    });
+    registry.add(u"tests-camera-snapshot"_s, [](GalleryFrame& frame) {
+        auto* page = new CameraTestPage(std::make_unique<CameraTestSession>(std::make_shared<StillCameras>()), [] {
+            auto* preview = new QLabel;
+            preview->setScaledContents(true);
+            return preview;
+        }, &frame.window());
+        page->setGeometry(frame.window().rect());
+        page->show();
+        page->raise();
+        frame.settle();
+        page->snapshotButton()->click();
+        QElapsedTimer waited;
+        waited.start();
+        while (!page->session().luma() && waited.elapsed() < 3000) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        }
+        frame.settle();
+        frame.saveWidget(*page, u"tests-camera-snapshot"_s);
+        delete page;
     });
     // The baseline, then a flash drive plugged in: the profile's own sequence
     // is shared by every picture of the run, so the scene answers for itself.

@@ -1,7 +1,7 @@
 #include "hwtest/camera_fakes_test_support.h"
 
 #include <QBuffer>
-#include <QCoro/QCoroSignal>
+#include <QCoro/QCoroTimer>
 #include <QFile>
 #include <QTest>
 
@@ -60,16 +60,14 @@ private:
 
 QCoro::Task<void> CameraGate::pass()
 {
-    if (closed) {
-        co_await qCoro(&opener, &QTimer::timeout);
+    while (closed) {
+        co_await QCoro::sleepFor(std::chrono::milliseconds(1));
     }
 }
 
 void CameraGate::open()
 {
     closed = false;
-    opener.setSingleShot(true);
-    opener.start(0);
     QTest::qWait(20);
 }
 

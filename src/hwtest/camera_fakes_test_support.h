@@ -7,7 +7,6 @@
 #include <QImage>
 #include <QStringList>
 #include <QTemporaryDir>
-#include <QTimer>
 
 #include <set>
 #include <vector>
@@ -17,7 +16,6 @@ namespace brenvik::testing {
 // Holds an operation of the fake cameras until the test opens it.
 struct CameraGate {
     bool closed = false;
-    QTimer opener;
 
     QCoro::Task<void> pass();
     // Lets the held operations go on and gives them a moment to.

@@ -1,16 +1,17 @@
 #include "hwtest/ui/system_camera.h"
 
+#include "system/completion.h"
+
 #include <QCamera>
 #include <QCameraDevice>
-#include <QCoro/QCoroSignal>
 #include <QDir>
 #include <QImageCapture>
 #include <QMediaCaptureSession>
 #include <QMediaDevices>
-#include <QTimer>
 
 #include <cstdlib>
 #include <stdexcept>
+#include <variant>
 
 namespace brenvik {
 
@@ -44,7 +45,6 @@ public:
         : m_device(std::move(device))
         , m_folder(std::move(folder))
     {
-        m_wake.setSingleShot(true);
     }
 
     QCoro::Task<void> initialize() override
@@ -60,18 +60,20 @@ public:
         if (!m_format.isNull()) {
             m_camera->setCameraFormat(m_format);
         }
-        QObject::connect(m_camera.get(), &QCamera::activeChanged, &m_wake, [this] { wake(); });
-        QObject::connect(m_camera.get(), &QCamera::errorOccurred, &m_wake, [this] { wake(); });
+        auto started = std::make_shared<Completion<std::monostate>>();
+        m_starting = started;
+        QObject::connect(m_camera.get(), &QCamera::activeChanged, m_camera.get(), [started](bool active) {
+            if (active) {
+                started->complete({});
+            }
+        });
+        QObject::connect(m_camera.get(), &QCamera::errorOccurred, m_camera.get(),
+            [started](QCamera::Error, const QString& text) { started->fail(std::make_exception_ptr(cameraFailure(text))); });
         m_camera->start();
-        while (!m_released && !m_camera->isActive() && m_camera->error() == QCamera::NoError) {
-            co_await qCoro(&m_wake, &QTimer::timeout);
+        if (m_camera->isActive()) {
+            started->complete({});
         }
-        if (m_released) {
-            throw cameraFailure(QStringLiteral("The camera was closed while it started"));
-        }
-        if (m_camera->error() != QCamera::NoError) {
-            throw cameraFailure(m_camera->errorString());
-        }
+        co_await started->wait();
     }
 
     bool isInitialized() const override { return !m_released && m_camera && m_camera->isActive(); }
@@ -94,38 +96,40 @@ public:
         if (!isInitialized()) {
             throw cameraFailure(QStringLiteral("The camera is not running"));
         }
+        auto taken = std::make_shared<Completion<QString>>();
+        m_picture = taken;
         QImageCapture* capture = m_capture.get();
-        std::optional<QString> saved;
-        std::optional<QString> failed;
-        const QMetaObject::Connection onSaved = QObject::connect(capture, &QImageCapture::imageSaved, &m_wake,
-            [this, &saved](int, const QString& fileName) {
-                saved = fileName;
-                wake();
-            });
-        const QMetaObject::Connection onError = QObject::connect(capture, &QImageCapture::errorOccurred, &m_wake,
-            [this, &failed](int, QImageCapture::Error, const QString& text) {
-                failed = text;
-                wake();
-            });
+        const QMetaObject::Connection onSaved = QObject::connect(capture, &QImageCapture::imageSaved, capture,
+            [taken](int, const QString& fileName) { taken->complete(fileName); });
+        const QMetaObject::Connection onError = QObject::connect(capture, &QImageCapture::errorOccurred, capture,
+            [taken](int, QImageCapture::Error, const QString& text) { taken->fail(std::make_exception_ptr(cameraFailure(text))); });
         const QString path = QDir(m_folder).filePath(QStringLiteral("brenvik_camera_test_%1.jpg").arg(++m_pictures));
         if (capture->captureToFile(path) < 0) {
-            failed = capture->errorString();
+            taken->fail(std::make_exception_ptr(cameraFailure(capture->errorString())));
         }
-        while (!saved && !failed && !m_released) {
-            co_await qCoro(&m_wake, &QTimer::timeout);
+        try {
+            const QString saved = co_await taken->wait();
+            QObject::disconnect(onSaved);
+            QObject::disconnect(onError);
+            co_return saved;
+        } catch (...) {
+            QObject::disconnect(onSaved);
+            QObject::disconnect(onError);
+            throw;
         }
-        QObject::disconnect(onSaved);
-        QObject::disconnect(onError);
-        if (saved) {
-            co_return *saved;
-        }
-        throw cameraFailure(failed.value_or(QStringLiteral("The camera was closed during the picture")));
     }
 
     QCoro::Task<void> release() override
     {
         m_released = true;
-        wake();
+        // Whatever still waits on the camera ends now.
+        const auto closed = std::make_exception_ptr(cameraFailure(QStringLiteral("The camera was closed")));
+        if (const auto starting = m_starting.lock()) {
+            starting->fail(closed);
+        }
+        if (const auto picture = m_picture.lock()) {
+            picture->fail(closed);
+        }
         if (m_camera) {
             m_camera->stop();
         }
@@ -133,17 +137,15 @@ public:
     }
 
 private:
-    void wake() { m_wake.start(0); }
-
     QCameraDevice m_device;
     QString m_folder;
     QCameraFormat m_format;
-    // Fires after each change a waiting operation looks at.
-    QTimer m_wake;
     // The session goes first: it points at the camera and the capture.
     std::unique_ptr<QCamera> m_camera;
     std::unique_ptr<QImageCapture> m_capture;
     std::unique_ptr<QMediaCaptureSession> m_session;
+    std::weak_ptr<Completion<std::monostate>> m_starting;
+    std::weak_ptr<Completion<QString>> m_picture;
     bool m_released = false;
     int m_pictures = 0;
 };

@@ -755,6 +755,30 @@ function Format-Volume {
     process { Invoke-HarnessCmdlet $PSCmdlet 'Format-Volume' $PSBoundParameters }
 }
 
+function Repair-Volume {
+    [CmdletBinding()]
+    param([Parameter(Position = 0)][char[]]$DriveLetter, [switch]$Scan, [switch]$SpotFix, [switch]$OfflineScanAndFix)
+    Invoke-HarnessCmdlet $PSCmdlet 'Repair-Volume' $PSBoundParameters
+}
+
+function Clear-Disk {
+    [CmdletBinding()]
+    param([uint32[]]$Number, [switch]$RemoveData, [switch]$RemoveOEM)
+    Invoke-HarnessCmdlet $PSCmdlet 'Clear-Disk' $PSBoundParameters
+}
+
+function Initialize-Disk {
+    [CmdletBinding()]
+    param([uint32[]]$Number, [string]$PartitionStyle)
+    Invoke-HarnessCmdlet $PSCmdlet 'Initialize-Disk' $PSBoundParameters
+}
+
+function New-Partition {
+    [CmdletBinding()]
+    param([uint32]$DiskNumber, [switch]$UseMaximumSize, [switch]$AssignDriveLetter)
+    Invoke-HarnessCmdlet $PSCmdlet 'New-Partition' $PSBoundParameters
+}
+
 # --- the network -------------------------------------------------------
 
 function Get-AppxPackage {

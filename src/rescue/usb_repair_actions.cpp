@@ -211,26 +211,31 @@ UsbRepairActions::~UsbRepairActions()
     *m_alive = false;
 }
 
+// These four only hand their lambdas to runUsbOperation and are no
+// coroutines themselves: GCC 12 destroys a lambda written inside a co_await
+// expression twice.
 QCoro::Task<UsbScanResult> UsbRepairActions::check(UsbDisk disk, QString driveLetter)
 {
-    co_return co_await runUsbOperation<UsbScanResult>(
-        disk, [this, driveLetter] { return runUsbScan(m_service, driveLetter, m_timeouts.check); },
+    return runUsbOperation<UsbScanResult>(
+        std::move(disk), [this, driveLetter] { return runUsbScan(m_service, driveLetter, m_timeouts.check); },
         [](const UsbScanResult& result) { return result.stillRunning; }, [](const UsbScanResult&) { return false; });
 }
 
 QCoro::Task<UsbActionResult> UsbRepairActions::repair(UsbDisk disk, QString driveLetter)
 {
     const ScriptParameters parameters = usbFixParameters(disk, driveLetter, m_appLetter);
-    co_return co_await runUsbOperation<UsbActionResult>(
-        disk, [this, parameters] { return runUsbAction(m_service, kUsbFixScript, parameters, m_timeouts.repair, false); },
+    return runUsbOperation<UsbActionResult>(
+        std::move(disk),
+        [this, parameters] { return runUsbAction(m_service, kUsbFixScript, parameters, m_timeouts.repair, false); },
         [](const UsbActionResult& result) { return result.stillRunning; }, [](const UsbActionResult&) { return true; });
 }
 
 QCoro::Task<UsbActionResult> UsbRepairActions::quickFormat(UsbDisk disk, QString driveLetter, QString fileSystem, QString label)
 {
     const ScriptParameters parameters = usbFormatParameters(disk, driveLetter, fileSystem, label, m_appLetter);
-    co_return co_await runUsbOperation<UsbActionResult>(
-        disk, [this, parameters] { return runUsbAction(m_service, kUsbFormatScript, parameters, m_timeouts.format, false); },
+    return runUsbOperation<UsbActionResult>(
+        std::move(disk),
+        [this, parameters] { return runUsbAction(m_service, kUsbFormatScript, parameters, m_timeouts.format, false); },
         [](const UsbActionResult& result) { return result.stillRunning; },
         [](const UsbActionResult& result) { return result.ok; });
 }
@@ -238,8 +243,8 @@ QCoro::Task<UsbActionResult> UsbRepairActions::quickFormat(UsbDisk disk, QString
 QCoro::Task<UsbActionResult> UsbRepairActions::reinitialize(UsbDisk disk, QString fileSystem, QString label)
 {
     const ScriptParameters parameters = usbReinitializeParameters(disk, fileSystem, label, m_appLetter);
-    co_return co_await runUsbOperation<UsbActionResult>(
-        disk,
+    return runUsbOperation<UsbActionResult>(
+        std::move(disk),
         [this, parameters] { return runUsbAction(m_service, kUsbReinitializeScript, parameters, m_timeouts.reinitialize, true); },
         [](const UsbActionResult& result) { return result.stillRunning; },
         [](const UsbActionResult& result) { return result.ok; });

@@ -113,6 +113,8 @@ public:
     // its result the mark stays until finishStillRunningOperation clears it;
     // otherwise, when `rescan` holds, the list is read again quietly first.
     // A failure of the operation or of the rescan clears the mark and propagates.
+    // Callers inside a coroutine name the functions before the co_await: GCC 12
+    // destroys a lambda written inside a co_await expression twice.
     template <typename Result>
     QCoro::Task<Result> runUsbOperation(UsbDisk disk, std::function<QCoro::Task<Result>()> operation,
         std::function<bool(const Result&)> stillRunning, std::function<bool(const Result&)> rescan);

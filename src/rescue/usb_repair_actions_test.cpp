@@ -2,7 +2,9 @@
 #include "system/probe_errors.h"
 #include "system/system_test_support.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -384,6 +386,45 @@ TEST_F(UsbRepairActionsTest, RepliesBecomeResults)
         EXPECT_EQ(await(r->actions->check(sanDisk(), QStringLiteral("E"))), result);
     }
     EXPECT_EQ(r->reads, beforeChecks) << "a check never reads the list again";
+}
+
+// The script decides from the identity the program passes; the simulated
+// stick stands in for it, wiping the volume only for the disk that was listed.
+TEST_F(UsbRepairActionsTest, OnlyTheListedStickIsFormatted)
+{
+    const auto r = rig();
+    replyWith(QStringLiteral("usb_repair_format"), QStringLiteral(".replies.json"), R"({"cases": [
+        {"when": {"AppDriveLetter": "E"}, "json": {"ok": false, "refusal": {"target": "E:", "disk": 2, "code": "app_drive"}}},
+        {"when": {"ExpectedSerial": "4C530001230512345678", "ExpectedSize": "15376318464"},
+            "files": [{"delete": "E:\\DCIM"}], "json": {"ok": true}},
+        {"when": {"ExpectedSerial": "*"}, "json": {"ok": false, "refusal": {"target": "E:", "disk": 2, "code": "serial_mismatch",
+            "actual": "4C530001230512345678", "expected": "{{ExpectedSerial}}"}}}
+    ]})");
+    const QString photo = sandboxFolder() + QStringLiteral("/E/DCIM/IMG_0001.JPG");
+    ASSERT_TRUE(QDir().mkpath(QFileInfo(photo).path()));
+    QFile file(photo);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write("jpeg");
+    file.close();
+
+    // The stick listed before was swapped for another on the same letter.
+    UsbDisk listed = sanDisk();
+    listed.serialNumber = QStringLiteral("0401396f7c3e");
+    EXPECT_EQ(await(r->actions->quickFormat(listed, QStringLiteral("E"), QStringLiteral("exFAT"), QStringLiteral("USB"))),
+        acted(false,
+            QStringLiteral(
+                "Operation refused: E: now points to a different flash drive (serial \"4C530001230512345678\" does not "
+                "match \"0401396f7c3e\") — rescan and try again")));
+    EXPECT_TRUE(QFile::exists(photo));
+
+    UsbRepairActions fromTheStick(r->service, r->busy, r->drives, QStringLiteral("E"));
+    EXPECT_EQ(await(fromTheStick.quickFormat(sanDisk(), QStringLiteral("E"), QStringLiteral("exFAT"), QStringLiteral("USB"))),
+        acted(false, QStringLiteral("Refused: Brenvik is running from E: itself — run it from another drive and retry")));
+    EXPECT_TRUE(QFile::exists(photo));
+
+    EXPECT_EQ(await(r->actions->quickFormat(sanDisk(), QStringLiteral("E"), QStringLiteral("exFAT"), QStringLiteral("USB"))),
+        acted(true));
+    EXPECT_FALSE(QFile::exists(photo));
 }
 
 TEST_F(UsbRepairActionsTest, AFailingRunClearsTheBusyMarkAndPropagates)

@@ -104,4 +104,9 @@ try {
     Write-Reply ([ordered]@{ ok = $false; error = $_.Exception.Message; step = $step })
     return
 }
-Write-Reply ([ordered]@{ ok = $true; driveLetter = (Get-LetterText $partition.DriveLetter) })
+# The partition New-Partition returns may not show the letter Windows
+# assigned a moment later; read it again.
+$letter = Get-LetterText $partition.DriveLetter
+$fresh = @(Get-Partition -DiskNumber $number -PartitionNumber ([int]$partition.PartitionNumber) -ErrorAction SilentlyContinue)[0]
+if ($fresh -and (Get-LetterText $fresh.DriveLetter)) { $letter = Get-LetterText $fresh.DriveLetter }
+Write-Reply ([ordered]@{ ok = $true; driveLetter = $letter })

@@ -112,8 +112,8 @@ private:
     std::shared_ptr<bool> m_alive = std::make_shared<bool>(true);
 };
 
-// How a USB card's message is meant.
-enum class UsbNoticeKind : std::uint8_t { info, success, error };
+// How a USB card's message is meant; each kind has its own colour and icon.
+enum class UsbNoticeKind : std::uint8_t { success, failure, stillRunning, info };
 
 // One operation at a time across every disk: while any is busy, tells the
 // card so through `setMessage` and returns true (the caller stops).

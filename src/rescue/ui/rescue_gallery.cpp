@@ -1,9 +1,12 @@
 #include "base/app_router.h"
 #include "rescue/capacity_test_notifier.h"
+#include "rescue/ui/usb_dialogs.h"
+#include "ui_kit/ui/check_box.h"
 #include "ui_kit/ui/gallery_scene.h"
 
 #include <QCoreApplication>
 #include <QEvent>
+#include <QLineEdit>
 
 namespace brenvik {
 
@@ -75,11 +78,32 @@ void saveCapacityStates(GalleryFrame& frame)
     }
 }
 
+// The dialogs of the USB tools, each in the state that shows most of it.
+void saveUsbDialogs(GalleryFrame& frame)
+{
+    QWidget* window = &frame.window();
+    const AppLocalizations& l = localizationOf(window);
+    frame.saveDialog(new FormatOptionsDialog(l.usbQuickFormatTitle().arg(QStringLiteral("E")), 15'373'729'792, kUsbExfat, QStringLiteral("USB"), window),
+        QStringLiteral("usb-format-options"));
+    auto* refused = new FormatOptionsDialog(
+        l.usbReinitializeTitle().arg(3), 64'023'257'088, kUsbFat32, QStringLiteral("CUSTOMER.FILES"), window);
+    frame.saveDialog(refused, QStringLiteral("usb-format-options-large"));
+    auto* erase = new EraseConfirmDialog(l.usbReinitializeEraseTitle(), l.usbReinitializeEraseText(), QStringLiteral("DISK 3"), window);
+    erase->acknowledgeBox()->setChecked(true);
+    erase->wordField()->setText(QStringLiteral("DISK 3"));
+    frame.saveDialog(erase, QStringLiteral("usb-erase-confirm"));
+    frame.saveDialog(new EraseConfirmDialog(l.usbFormatEraseTitle().arg(QStringLiteral("E")), l.usbFormatEraseText().arg(QStringLiteral("E")),
+                         QStringLiteral("E"), window),
+        QStringLiteral("usb-erase-confirm-empty"));
+    frame.saveDialog(new RepairConfirmDialog(window), QStringLiteral("usb-repair-confirm"));
+}
+
 } // namespace
 
 void registerRescueGallery(GalleryRegistry& registry)
 {
     registry.add(QStringLiteral("capacity-states"), saveCapacityStates);
+    registry.add(QStringLiteral("usb-dialogs"), saveUsbDialogs);
 }
 
 } // namespace brenvik

@@ -1,6 +1,9 @@
 #include "base/app_router.h"
 #include "rescue/capacity_test_notifier.h"
 #include "rescue/ui/usb_dialogs.h"
+#include "rescue/ui/usb_disk_card.h"
+#include "rescue/ui/usb_repair_page.h"
+#include "rescue/usb_repair_actions.h"
 #include "ui_kit/ui/check_box.h"
 #include "ui_kit/ui/gallery_scene.h"
 
@@ -98,12 +101,96 @@ void saveUsbDialogs(GalleryFrame& frame)
     frame.saveDialog(new RepairConfirmDialog(window), QStringLiteral("usb-repair-confirm"));
 }
 
+UsbDisk galleryDisk(std::int64_t number, const char* name, const char* serial, std::int64_t size, const char* style,
+    std::vector<UsbVolume> volumes, bool system = false)
+{
+    UsbDisk disk;
+    disk.diskNumber = number;
+    disk.friendlyName = QString::fromUtf8(name);
+    disk.serialNumber = QString::fromUtf8(serial);
+    disk.sizeBytes = size;
+    disk.partitionStyle = QString::fromUtf8(style);
+    disk.volumes = std::move(volumes);
+    disk.isSystem = system;
+    return disk;
+}
+
+// The USB page over a list of the scene's choice, elevated or not; `dress`
+// sets the cards' messages and the busy disks before the picture.
+void saveUsbPage(GalleryFrame& frame, const QString& name, std::vector<UsbDisk> disks, bool elevated,
+    const std::function<void(UsbRepairPage&, UsbBusyDrivesNotifier&)>& dress = {})
+{
+    UsbDrivesNotifier& drives = frame.container().read(usbDrivesHolder);
+    // The list the simulated machine gives first, then the scene's own in its place.
+    while (drives.state().isLoading()) {
+        frame.settle();
+    }
+    drives.setState(AsyncValue<std::vector<UsbDisk>>::data(std::move(disks)));
+    const QByteArray wasElevated = qgetenv("BRENVIK_SIM_ELEVATED");
+    qputenv("BRENVIK_SIM_ELEVATED", elevated ? "1" : "0");
+    frame.router().push(QStringLiteral("/details/usb-repair"));
+    frame.settle();
+    UsbBusyDrivesNotifier& busy = frame.container().read(usbBusyDrivesHolder);
+    auto* page = frame.window().findChild<UsbRepairPage*>();
+    if (page != nullptr && dress) {
+        dress(*page, busy);
+        frame.settle();
+    }
+    frame.saveWindow(name);
+    for (const QString& key : QSet<QString>(busy.keys())) {
+        busy.remove(key);
+    }
+    frame.router().pop();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    if (wasElevated.isNull()) {
+        qunsetenv("BRENVIK_SIM_ELEVATED");
+    } else {
+        qputenv("BRENVIK_SIM_ELEVATED", wasElevated);
+    }
+}
+
+void saveUsbPages(GalleryFrame& frame)
+{
+    const AppLocalizations& l = localizationOf(&frame.window());
+    const UsbDisk stick = galleryDisk(2, "SanDisk Ultra USB 3.0", "4C530001230919117294", 30'752'000'000, "MBR",
+        { { QStringLiteral("E"), QStringLiteral("FAT32"), QStringLiteral("BACKUP"), 30'735'138'816, 21'474'836'480 } });
+    const UsbDisk raw = galleryDisk(3, "Generic Flash Disk", "", 64'023'257'088, "MBR", { { QStringLiteral("F"), QStringLiteral("RAW"), QString(), 64'021'168'128, 0 } });
+    const UsbDisk blank = galleryDisk(4, "", "", 8'004'304'896, "", {});
+    const UsbDisk system = galleryDisk(5, "Samsung Portable SSD T7", "S6WBNS0T123456", 500'107'862'016, "GPT",
+        { { QStringLiteral("G"), QStringLiteral("NTFS"), QStringLiteral("Windows To Go"), 499'564'130'304, 312'456'601'600 } }, true);
+
+    saveUsbPage(frame, QStringLiteral("usb-repair-not-elevated"), { stick, raw }, false);
+    saveUsbPage(frame, QStringLiteral("usb-repair-outcomes"), { stick, raw, system, blank }, true, [&l](UsbRepairPage& page, UsbBusyDrivesNotifier&) {
+        const QList<UsbDiskCard*> cards = page.cards();
+        if (cards.size() == 4) {
+            cards[0]->setMessage(l.usbFormatDone(), UsbNoticeKind::success);
+            cards[1]->setMessage(l.usbFormatFailed().arg(l.usbWriteProtected()), UsbNoticeKind::failure);
+            cards[2]->setMessage(l.usbRepairUnavailable().arg(l.usbScanNeedsRepair()), UsbNoticeKind::failure);
+            cards[3]->setMessage(l.usbReinitializeDoneLetter().arg(QStringLiteral("H")), UsbNoticeKind::success);
+        }
+    });
+    saveUsbPage(frame, QStringLiteral("usb-repair-busy"), { stick, raw }, true, [&l](UsbRepairPage& page, UsbBusyDrivesNotifier& busy) {
+        const QList<UsbDiskCard*> cards = page.cards();
+        if (!cards.isEmpty()) {
+            busy.add(usbDiskIdentityKey(cards[0]->disk()));
+            cards[0]->setMessage(l.usbActionStillRunning(), UsbNoticeKind::stillRunning);
+        }
+    });
+    saveUsbPage(frame, QStringLiteral("usb-repair-finished"), { stick }, true, [&l](UsbRepairPage& page, UsbBusyDrivesNotifier&) {
+        if (!page.cards().isEmpty()) {
+            page.cards()[0]->setMessage(l.usbBackgroundFinished(), UsbNoticeKind::info);
+        }
+    });
+    saveUsbPage(frame, QStringLiteral("usb-repair-empty"), {}, true);
+}
+
 } // namespace
 
 void registerRescueGallery(GalleryRegistry& registry)
 {
     registry.add(QStringLiteral("capacity-states"), saveCapacityStates);
     registry.add(QStringLiteral("usb-dialogs"), saveUsbDialogs);
+    registry.add(QStringLiteral("usb-repair-states"), saveUsbPages);
 }
 
 } // namespace brenvik

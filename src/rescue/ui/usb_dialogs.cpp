@@ -236,7 +236,8 @@ QCoro::Task<FormatDialogOutcome> askFormatOptions(
 {
     auto* shown = new FormatOptionsDialog(title, sizeBytes, fileSystem, labelText, context->window());
     QPointer<FormatOptionsDialog> dialog = shown;
-    co_await shownUntilClosed(shown, context, [shown] { shown->reject(); });
+    std::function<void()> dismiss = [shown] { shown->reject(); };
+    co_await shownUntilClosed(shown, context, dismiss);
     if (!dialog) {
         co_return FormatDialogOutcome { std::nullopt, fileSystem, labelText };
     }
@@ -249,7 +250,8 @@ QCoro::Task<bool> askEraseConfirm(QWidget* context, QString title, QString text,
 {
     auto* shown = new EraseConfirmDialog(title, text, word, context->window());
     QPointer<EraseConfirmDialog> dialog = shown;
-    co_await shownUntilClosed(shown, context, [shown] { shown->dismiss(); });
+    std::function<void()> dismiss = [shown] { shown->dismiss(); };
+    co_await shownUntilClosed(shown, context, dismiss);
     const bool confirmed = dialog && dialog->confirmed();
     if (dialog) {
         dialog->deleteLater();
@@ -261,7 +263,8 @@ QCoro::Task<bool> askRepairConfirm(QWidget* context)
 {
     auto* shown = new RepairConfirmDialog(context->window());
     QPointer<RepairConfirmDialog> dialog = shown;
-    co_await shownUntilClosed(shown, context, [shown] { shown->reject(); });
+    std::function<void()> dismiss = [shown] { shown->reject(); };
+    co_await shownUntilClosed(shown, context, dismiss);
     const bool confirmed = dialog && confirmDialogResult(*dialog).value_or(false);
     if (dialog) {
         dialog->deleteLater();

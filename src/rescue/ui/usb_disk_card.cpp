@@ -361,6 +361,44 @@ QWidget* UsbDiskCard::buildContent()
     return content;
 }
 
+bool UsbDiskCard::refusedByGuard()
+{
+    return guardOneOperation(m_busy, [this](const QString& text, UsbNoticeKind kind) { setMessage(text, kind); }, localizationOf(this));
+}
+
+void UsbDiskCard::showOutcome(const UsbActionResult& result, const QString& done, const QString& failed)
+{
+    if (result.stillRunning) {
+        setMessage(result.message.value_or(QString()), UsbNoticeKind::stillRunning);
+    } else if (result.ok) {
+        setMessage(done, UsbNoticeKind::success);
+    } else {
+        setMessage(failed.arg(reasonOf(result.message, localizationOf(this))), UsbNoticeKind::failure);
+    }
+}
+
+QCoro::Task<std::optional<FormatChoice>> UsbDiskCard::askToErase(EraseQuestion question)
+{
+    const QPointer<UsbDiskCard> self(this);
+    const FormatDialogOutcome options
+        = co_await askFormatOptions(this, question.formatTitle, question.sizeBytes, m_fileSystem, m_labelText);
+    if (!self) {
+        co_return std::nullopt;
+    }
+    m_fileSystem = options.fileSystem;
+    m_labelText = options.labelText;
+    if (!options.choice) {
+        co_return std::nullopt;
+    }
+    const bool confirmed = co_await askEraseConfirm(this, question.eraseTitle, question.eraseText, question.word);
+    // The set may have changed while the questions were open.
+    if (!confirmed || !self || refusedByGuard()) {
+        co_return std::nullopt;
+    }
+    clearMessage();
+    co_return options.choice;
+}
+
 QCoro::Task<void> UsbDiskCard::checkAndRepair()
 {
     const std::optional<UsbVolume> volume = m_disk.primaryVolume();
@@ -407,10 +445,7 @@ QCoro::Task<void> UsbDiskCard::checkAndRepair()
     }
     setMessage(statusText, UsbNoticeKind::failure);
     const bool confirmed = co_await askRepairConfirm(this);
-    if (!confirmed || !self) {
-        co_return;
-    }
-    if (guardOneOperation(m_busy, [this](const QString& text, UsbNoticeKind kind) { setMessage(text, kind); }, localizationOf(this))) {
+    if (!confirmed || !self || refusedByGuard()) {
         co_return;
     }
     UsbActionResult repair;
@@ -419,16 +454,8 @@ QCoro::Task<void> UsbDiskCard::checkAndRepair()
     } catch (...) {
         co_return;
     }
-    if (!self) {
-        co_return;
-    }
-    const AppLocalizations& now = localizationOf(this);
-    if (repair.stillRunning) {
-        setMessage(repair.message.value_or(QString()), UsbNoticeKind::stillRunning);
-    } else if (repair.ok) {
-        setMessage(now.usbRepaired(), UsbNoticeKind::success);
-    } else {
-        setMessage(now.usbRepairFailed().arg(reasonOf(repair.message, now)), UsbNoticeKind::failure);
+    if (self) {
+        showOutcome(repair, localizationOf(this).usbRepaired(), localizationOf(this).usbRepairFailed());
     }
 }
 
@@ -442,45 +469,23 @@ QCoro::Task<void> UsbDiskCard::quickFormat()
     const QString letter = volume->driveLetter;
     UsbRepairActions& actions = m_actions;
     const QPointer<UsbDiskCard> self(this);
+    const AppLocalizations& l = localizationOf(this);
     // Every argument of a co_await is a named value: GCC 12 destroys
     // temporaries inside one twice.
-    const QString title = localizationOf(this).usbQuickFormatTitle().arg(letter);
-    const FormatDialogOutcome options = co_await askFormatOptions(this, title, volume->sizeBytes, m_fileSystem, m_labelText);
-    if (!self) {
+    const EraseQuestion question { l.usbQuickFormatTitle().arg(letter), volume->sizeBytes, l.usbFormatEraseTitle().arg(letter),
+        l.usbFormatEraseText().arg(letter), letter };
+    const std::optional<FormatChoice> choice = co_await askToErase(question);
+    if (!choice) {
         co_return;
     }
-    m_fileSystem = options.fileSystem;
-    m_labelText = options.labelText;
-    if (!options.choice) {
-        co_return;
-    }
-    const AppLocalizations& asked = localizationOf(this);
-    const QString eraseTitle = asked.usbFormatEraseTitle().arg(letter);
-    const QString eraseText = asked.usbFormatEraseText().arg(letter);
-    const bool confirmed = co_await askEraseConfirm(this, eraseTitle, eraseText, letter);
-    if (!confirmed || !self) {
-        co_return;
-    }
-    if (guardOneOperation(m_busy, [this](const QString& text, UsbNoticeKind kind) { setMessage(text, kind); }, localizationOf(this))) {
-        co_return;
-    }
-    clearMessage();
     UsbActionResult result;
     try {
-        result = co_await actions.quickFormat(disk, letter, options.choice->fileSystem, options.choice->label);
+        result = co_await actions.quickFormat(disk, letter, choice->fileSystem, choice->label);
     } catch (...) {
         co_return;
     }
-    if (!self) {
-        co_return;
-    }
-    const AppLocalizations& now = localizationOf(this);
-    if (result.stillRunning) {
-        setMessage(result.message.value_or(QString()), UsbNoticeKind::stillRunning);
-    } else if (result.ok) {
-        setMessage(now.usbFormatDone(), UsbNoticeKind::success);
-    } else {
-        setMessage(now.usbFormatFailed().arg(reasonOf(result.message, now)), UsbNoticeKind::failure);
+    if (self) {
+        showOutcome(result, localizationOf(this).usbFormatDone(), localizationOf(this).usbFormatFailed());
     }
 }
 
@@ -490,31 +495,16 @@ QCoro::Task<void> UsbDiskCard::reinitialize()
     const QString number = QString::number(disk.diskNumber);
     UsbRepairActions& actions = m_actions;
     const QPointer<UsbDiskCard> self(this);
-    const QString title = localizationOf(this).usbReinitializeTitle().arg(number);
-    const FormatDialogOutcome options = co_await askFormatOptions(this, title, disk.sizeBytes, m_fileSystem, m_labelText);
-    if (!self) {
+    const AppLocalizations& l = localizationOf(this);
+    const EraseQuestion question { l.usbReinitializeTitle().arg(number), disk.sizeBytes, l.usbReinitializeEraseTitle(),
+        l.usbReinitializeEraseText(), QStringLiteral("DISK ") + number };
+    const std::optional<FormatChoice> choice = co_await askToErase(question);
+    if (!choice) {
         co_return;
     }
-    m_fileSystem = options.fileSystem;
-    m_labelText = options.labelText;
-    if (!options.choice) {
-        co_return;
-    }
-    const AppLocalizations& asked = localizationOf(this);
-    const QString eraseTitle = asked.usbReinitializeEraseTitle();
-    const QString eraseText = asked.usbReinitializeEraseText();
-    const QString word = QStringLiteral("DISK ") + number;
-    const bool confirmed = co_await askEraseConfirm(this, eraseTitle, eraseText, word);
-    if (!confirmed || !self) {
-        co_return;
-    }
-    if (guardOneOperation(m_busy, [this](const QString& text, UsbNoticeKind kind) { setMessage(text, kind); }, localizationOf(this))) {
-        co_return;
-    }
-    clearMessage();
     UsbActionResult result;
     try {
-        result = co_await actions.reinitialize(disk, options.choice->fileSystem, options.choice->label);
+        result = co_await actions.reinitialize(disk, choice->fileSystem, choice->label);
     } catch (...) {
         co_return;
     }
@@ -522,15 +512,8 @@ QCoro::Task<void> UsbDiskCard::reinitialize()
         co_return;
     }
     const AppLocalizations& now = localizationOf(this);
-    if (result.stillRunning) {
-        setMessage(result.message.value_or(QString()), UsbNoticeKind::stillRunning);
-    } else if (result.ok && result.driveLetter && !result.driveLetter->isEmpty()) {
-        setMessage(now.usbReinitializeDoneLetter().arg(*result.driveLetter), UsbNoticeKind::success);
-    } else if (result.ok) {
-        setMessage(now.usbReinitializeDone(), UsbNoticeKind::success);
-    } else {
-        setMessage(now.usbReinitializeFailed().arg(reasonOf(result.message, now)), UsbNoticeKind::failure);
-    }
+    const QString letter = result.driveLetter.value_or(QString());
+    showOutcome(result, letter.isEmpty() ? now.usbReinitializeDone() : now.usbReinitializeDoneLetter().arg(letter), now.usbReinitializeFailed());
 }
 
 void UsbDiskCard::openCapacityTest()

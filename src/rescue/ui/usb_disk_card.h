@@ -2,10 +2,12 @@
 
 #include "base/app_container.h"
 #include "rescue/usb_drives.h"
+#include "rescue/usb_volume_label.h"
 
 #include <QCoro/QCoroTask>
 #include <QFrame>
 
+#include <cstdint>
 #include <optional>
 
 class QPushButton;
@@ -18,6 +20,7 @@ class LabelledProgressBar;
 class ScreenLabel;
 class StatusChip;
 class UsbRepairActions;
+struct UsbActionResult;
 
 // A note on a disk card, tinted with its kind's colour and marked with its icon.
 class UsbNoticeBanner : public QWidget {
@@ -84,6 +87,23 @@ protected:
     void changeEvent(QEvent* event) override;
 
 private:
+    // What a destructive flow asks before it erases.
+    struct EraseQuestion {
+        QString formatTitle;
+        std::int64_t sizeBytes = 0;
+        QString eraseTitle;
+        QString eraseText;
+        QString word;
+    };
+
+    // The format options, then the erase question, then the guard; the
+    // choice to erase with, or none when any of them stopped it or the card
+    // went away. The card's message is cleared when it goes on.
+    QCoro::Task<std::optional<FormatChoice>> askToErase(EraseQuestion question);
+    // Tells the card when an operation runs on any disk; true then.
+    bool refusedByGuard();
+    // The message after a repair, format or reinitialisation: `failed` takes the reason as %1.
+    void showOutcome(const UsbActionResult& result, const QString& done, const QString& failed);
     void rebuild();
     void busyChanged();
     void setHeader();

@@ -30,6 +30,15 @@ const QString kElsewhere = QStringLiteral("An operation is running on another dr
 const QString kSystemLock = QStringLiteral("Boot/system disk — repair, format and reinitialize are disabled");
 const QString kProbe = QStringLiteral("assets/scripts/probes/usb_drives_snapshot.ps1");
 
+// The drive probe's answer: a stick on E:, and one more on F:.
+const QByteArray kStickE = R"({ "diskNumber": 2, "friendlyName": "USB DISK 3.0", "serialNumber": "AA01", "sizeBytes": 15518924800,
+    "partitionStyle": "MBR", "volumes": [{ "driveLetter": "E", "fileSystem": "FAT32", "label": "BACKUP",
+    "sizeBytes": 15513681920, "freeBytes": 8589934592 }], "isSystem": false })";
+const QByteArray kOneStick = "[" + kStickE + "]";
+const QByteArray kTwoSticks = "[" + kStickE + R"(, { "diskNumber": 3, "friendlyName": "Flash", "serialNumber": "BB02",
+    "sizeBytes": 8004304896, "partitionStyle": "MBR", "volumes": [{ "driveLetter": "F", "fileSystem": "exFAT", "label": "",
+    "sizeBytes": 8004304896, "freeBytes": 4004304896 }], "isSystem": false }])";
+
 UsbDisk disk(std::int64_t number, const char* serial, std::vector<UsbVolume> volumes = {}, bool system = false)
 {
     UsbDisk d;
@@ -120,7 +129,7 @@ protected:
         });
     }
 
-    void probeAnswers(const char* json) const { writeProfileFile(QStringLiteral("scripts/probes/usb_drives_snapshot.json"), json); }
+    void probeAnswers(const QByteArray& json) const { writeProfileFile(QStringLiteral("scripts/probes/usb_drives_snapshot.json"), json); }
 
     UsbRepairPage* show()
     {
@@ -405,9 +414,7 @@ TEST_F(UsbRepairPageTest, TheFinishedNoticeReplacesOnlyAStillRunningMessage)
 
 TEST_F(UsbRepairPageTest, CheckOutcomesAndTheRepairBehindThem)
 {
-    probeAnswers(R"([{ "diskNumber": 2, "friendlyName": "USB DISK 3.0", "serialNumber": "AA01", "sizeBytes": 15518924800,
-        "partitionStyle": "MBR", "volumes": [{ "driveLetter": "E", "fileSystem": "FAT32", "label": "BACKUP",
-        "sizeBytes": 15513681920, "freeBytes": 8589934592 }], "isSystem": false }])");
+    probeAnswers(kOneStick);
     writeProfileFile(QStringLiteral("scripts/actions/usb_repair_scan.replies.json"), R"({ "sequence": [
         { "json": { "ok": true, "noErrorsFound": true, "status": "NoErrorsFound" } },
         { "json": { "ok": true, "noErrorsFound": false, "status": "ScanErrorsFoundAndFixedOnline" } },
@@ -497,9 +504,7 @@ TEST_F(UsbRepairPageTest, ASystemDiskIsCheckedButNeverOfferedTheRepair)
 
 TEST_F(UsbRepairPageTest, FormatOutcomesAndWhatTheScriptIsTold)
 {
-    probeAnswers(R"([{ "diskNumber": 2, "friendlyName": "USB DISK 3.0", "serialNumber": "AA01", "sizeBytes": 15518924800,
-        "partitionStyle": "MBR", "volumes": [{ "driveLetter": "E", "fileSystem": "FAT32", "label": "BACKUP",
-        "sizeBytes": 15513681920, "freeBytes": 8589934592 }], "isSystem": false }])");
+    probeAnswers(kOneStick);
     writeProfileFile(QStringLiteral("scripts/actions/usb_repair_format.replies.json"), R"({ "sequence": [
         { "json": { "ok": false, "refusal": { "target": "E:", "code": "system_disk" } } },
         { "json": { "ok": false, "refusal": { "target": "E:", "code": "serial_mismatch", "actual": "BB99", "expected": "AA01" } } },
@@ -608,12 +613,7 @@ TEST_F(UsbRepairPageTest, ReinitialisationOutcomesAndTheChoicesKeptBetweenDialog
 
 TEST_F(UsbRepairPageTest, AFormatPastItsLimitKeepsTheDiskBusyUntilTheSameProcessIsIdle)
 {
-    probeAnswers(R"([{ "diskNumber": 2, "friendlyName": "USB DISK 3.0", "serialNumber": "AA01", "sizeBytes": 15518924800,
-        "partitionStyle": "MBR", "volumes": [{ "driveLetter": "E", "fileSystem": "FAT32", "label": "BACKUP",
-        "sizeBytes": 15513681920, "freeBytes": 8589934592 }], "isSystem": false },
-        { "diskNumber": 3, "friendlyName": "Flash", "serialNumber": "BB02", "sizeBytes": 8004304896,
-        "partitionStyle": "MBR", "volumes": [{ "driveLetter": "F", "fileSystem": "exFAT", "label": "",
-        "sizeBytes": 8004304896, "freeBytes": 4004304896 }], "isSystem": false }])");
+    probeAnswers(kTwoSticks);
     // Well past the scaled limit and the grace a plain command would get.
     writeProfileFile(QStringLiteral("scripts/actions/usb_repair_format.replies.json"), R"({ "delayMs": 2500, "json": { "ok": true } })");
     UsbRepairTimeouts timeouts;
@@ -659,12 +659,7 @@ TEST_F(UsbRepairPageTest, AFormatPastItsLimitKeepsTheDiskBusyUntilTheSameProcess
 
 TEST_F(UsbRepairPageTest, AnOperationStartedWhileTheDialogsWereOpenStopsTheSecond)
 {
-    probeAnswers(R"([{ "diskNumber": 2, "friendlyName": "USB DISK 3.0", "serialNumber": "AA01", "sizeBytes": 15518924800,
-        "partitionStyle": "MBR", "volumes": [{ "driveLetter": "E", "fileSystem": "FAT32", "label": "BACKUP",
-        "sizeBytes": 15513681920, "freeBytes": 8589934592 }], "isSystem": false },
-        { "diskNumber": 3, "friendlyName": "Flash", "serialNumber": "BB02", "sizeBytes": 8004304896,
-        "partitionStyle": "MBR", "volumes": [{ "driveLetter": "F", "fileSystem": "exFAT", "label": "",
-        "sizeBytes": 8004304896, "freeBytes": 4004304896 }], "isSystem": false }])");
+    probeAnswers(kTwoSticks);
     writeProfileFile(QStringLiteral("scripts/actions/usb_repair_scan.replies.json"),
         R"({ "delayMs": 1500, "json": { "ok": true, "noErrorsFound": true } })");
     show();

@@ -12,6 +12,7 @@
 #include "ui_kit/ui/message_banner.h"
 #include "ui_kit/ui/status_chip.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -367,6 +368,33 @@ TEST_F(UsbRepairPageTest, CardsKeepTheirStateAcrossRescansAndTwinsStayApart)
     EXPECT_EQ(first->message(), QStringLiteral("one"));
     EXPECT_EQ(second->message(), QStringLiteral("two"));
     EXPECT_EQ(second->messageKind(), UsbNoticeKind::failure);
+}
+
+TEST_F(UsbRepairPageTest, FollowsALanguageSwitchWhileOpen)
+{
+    listDirectly();
+    disks = { disk(2, "AA01", { volume("E") }), disk(4, "", {}) };
+    disks[1].friendlyName.clear();
+    setElevated(false);
+    show();
+    UsbDiskCard* first = card(0);
+    first->setMessage(QStringLiteral("kept"), UsbNoticeKind::success);
+
+    window.setProperty(kWindowLocaleProperty, QStringLiteral("ar"));
+    QEvent change(QEvent::LanguageChange);
+    QApplication::sendEvent(&window, &change);
+
+    ASSERT_EQ(page->cards().size(), 2);
+    EXPECT_EQ(card(0), first) << "the same card, with its state";
+    EXPECT_EQ(first->message(), QStringLiteral("kept"));
+    EXPECT_EQ(first->chip()->label(), QStringLiteral("سليم"));
+    EXPECT_EQ(first->checkButton()->text(), QStringLiteral("فحص وإصلاح (دون حذف)"));
+    EXPECT_EQ(first->freeLine(), QStringLiteral("8.0 GB حرّة من 14.4 GB"));
+    EXPECT_EQ(card(1)->title(), QStringLiteral("قرص USB رقم 4"));
+    ASSERT_NE(page->adminNotice(), nullptr);
+    EXPECT_EQ(page->adminNotice()->findChild<QPushButton*>()->text(), QStringLiteral("الإعدادات"));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(first->findChildren<StatusChip*>().size(), 1) << "the chip of the earlier language is gone";
 }
 
 TEST_F(UsbRepairPageTest, TheCapacityTestGetsTheVolumeAndOpensAbove)

@@ -146,5 +146,56 @@ TEST(RescueInventoryNotifierTest, CurrentWaitsForTheReadAndRescanReadsAgain)
     EXPECT_EQ(await(notifier.current()).machineName, u"PC-3"_s);
 }
 
+class RescueInventoryProbeTest : public testing::SimulatedHostTest { };
+
+TEST_F(RescueInventoryProbeTest, AReplyThatIsNoObjectIsAFormatError)
+{
+    writeProfileFile(u"scripts/probes/rescue_inventory.json"_s, R"(["DESKTOP-7Q2K"])");
+    PowerShellDaemon daemon(host());
+    SystemQueryService service(daemon, testing::binDir());
+    const std::optional<std::string> message = testing::awaitFailure<FormatError>(readRescueInventory(service));
+    EXPECT_EQ(message, "rescue_inventory.ps1 did not return an object");
+
+    writeProfileFile(u"scripts/probes/rescue_inventory.json"_s, R"({"machineName": "DESKTOP-7Q2K", "appsCount": 3})");
+    const RescueInventory inventory = await(readRescueInventory(service));
+    EXPECT_EQ(inventory.machineName, u"DESKTOP-7Q2K"_s);
+    EXPECT_EQ(inventory.appsCount, 3);
+    const std::vector<Json> scripts = recordedRequests("script");
+    ASSERT_FALSE(scripts.empty());
+    EXPECT_NE(scripts.back().dump().find("rescue_inventory.ps1"), std::string::npos);
+}
+
+TEST_F(RescueInventoryProbeTest, TheShippedMachinesAnswerTheProbe)
+{
+    struct Case {
+        const char* machine;
+        QString key;
+        QString keySource;
+        qsizetype networks;
+        std::optional<std::int64_t> drivers;
+        std::size_t browsers;
+        bool worthSaving;
+    };
+    const Case cases[] {
+        { "healthy-laptop", u"VK7JG-NPHTM-C97JM-9MPGT-3V66T"_s, u"bios"_s, 3, 4, 2, true },
+        { "worn-laptop", QString(), QString(), 3, 5, 2, true },
+        { "desktop-no-battery", u"W269N-WFGWX-YVC9B-4J6C9-T83GX"_s, u"registry"_s, 0, 2, 0, true },
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.machine);
+        qputenv("BRENVIK_SIM_MACHINE", c.machine);
+        PowerShellDaemon daemon(host());
+        SystemQueryService service(daemon, testing::binDir());
+        const RescueInventory inventory = await(readRescueInventory(service));
+        EXPECT_EQ(inventory.windowsKey.value_or(QString()), c.key);
+        EXPECT_EQ(inventory.windowsKeySource, c.keySource);
+        EXPECT_EQ(inventory.wifiNames.size(), c.networks);
+        EXPECT_EQ(inventory.driverCount, c.drivers);
+        EXPECT_EQ(inventory.browsers.size(), c.browsers);
+        EXPECT_EQ(rescueInventoryWorthSaving(inventory), c.worthSaving);
+        EXPECT_FALSE(inventory.machineName.isEmpty());
+    }
+}
+
 } // namespace
 } // namespace brenvik

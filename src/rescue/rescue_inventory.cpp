@@ -93,6 +93,37 @@ bool rescueInventoryWorthSaving(const RescueInventory& inventory)
         || !inventory.officeProducts.isEmpty() || !inventory.browsers.empty();
 }
 
+std::vector<RescueInventoryTile> rescueInventoryTiles(const RescueInventory& inventory, const AppLocalizations& l)
+{
+    using Kind = RescueInventoryTile::Kind;
+    const auto countText = [](const std::optional<std::int64_t>& count) {
+        return count ? QString::number(*count) : QStringLiteral("-");
+    };
+    QStringList browserNames;
+    for (const RescueBrowserProfile& profile : inventory.browsers) {
+        if (!browserNames.contains(profile.browser)) {
+            browserNames << profile.browser;
+        }
+    }
+    const qsizetype bookmarkFiles = static_cast<qsizetype>(inventory.browsers.size());
+    const bool keyFound = rescueWindowsKeyFound(inventory);
+    std::vector<RescueInventoryTile> tiles {
+        { Kind::wifi, l.rescueTileWifi(), QString::number(inventory.wifiNames.size()), l.rescueTileWifiNote(),
+          !inventory.wifiNames.isEmpty() },
+        { Kind::drivers, l.rescueStepDriversLabel(), countText(inventory.driverCount), QString(), false },
+        { Kind::programs, l.rescueTilePrograms(), countText(inventory.appsCount), QString(), false },
+        { Kind::bookmarks, l.rescueStepBrowsersLabel(),
+          bookmarkFiles == 1 ? l.rescueOneFile() : QString::number(bookmarkFiles) + l.rescueFilesSuffix(),
+          l.joinNames(browserNames), false },
+        { Kind::windowsKey, l.rescueTileWindowsKey(), keyFound ? l.rescueKeyFound() : l.rescueKeyNotFound(),
+          rescueKeySourceText(inventory, l), keyFound },
+    };
+    if (!inventory.officeProducts.isEmpty()) {
+        tiles.push_back({ Kind::office, l.rescueTileOffice(), l.joinNames(inventory.officeProducts), inventory.officeVersion, false });
+    }
+    return tiles;
+}
+
 QCoro::Task<RescueInventory> RescueInventoryNotifier::current()
 {
     while (state().isLoading()) {

@@ -64,6 +64,24 @@ QString rescueKeySourceText(const RescueInventory& inventory, const AppLocalizat
 // Anything but the program count is there to save.
 bool rescueInventoryWorthSaving(const RescueInventory& inventory);
 
+// One tile of the "What can be rescued?" card.
+struct RescueInventoryTile {
+    enum class Kind { wifi, drivers, programs, bookmarks, windowsKey, office };
+
+    Kind kind = Kind::wifi;
+    QString label;
+    QString value;
+    QString note;
+    // Shown in the good colour.
+    bool good = false;
+
+    bool operator==(const RescueInventoryTile&) const = default;
+};
+
+// The card's tiles in order; the Office tile only when Office products are
+// listed. The Windows key itself never appears, only whether it was found.
+std::vector<RescueInventoryTile> rescueInventoryTiles(const RescueInventory& inventory, const AppLocalizations& l);
+
 // The inventory of this machine, read when first watched and again on rescan.
 class RescueInventoryNotifier : public ReloadingHolder<RescueInventory> {
 public:

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+
 namespace brenvik {
 namespace {
 
@@ -114,6 +116,66 @@ TEST(RescueInventoryRules, KeyFoundSourceAndWorthSaving)
         change(inventory);
         EXPECT_TRUE(rescueInventoryWorthSaving(inventory)) << name;
     }
+}
+
+std::vector<std::array<QString, 3>> tileTexts(const RescueInventory& inventory, const AppLocalizations& l)
+{
+    std::vector<std::array<QString, 3>> texts;
+    for (const RescueInventoryTile& tile : rescueInventoryTiles(inventory, l)) {
+        texts.push_back({ tile.label, tile.value, tile.note });
+    }
+    return texts;
+}
+
+TEST(RescueInventoryTiles, ShowCountsAndFindingsButNeverTheKey)
+{
+    const AppLocalizations& en = lookupAppLocalizations(QLocale(u"en"_s));
+    RescueInventory full;
+    full.windowsKey = u"VK7JG-NPHTM-C97JM-9MPGT-3V66T"_s;
+    full.windowsKeySource = u"bios"_s;
+    full.wifiNames = { u"Home"_s, u"Cafe"_s };
+    full.driverCount = 0;
+    full.appsCount = 118;
+    full.officeProducts = { u"Word"_s, u"Excel"_s };
+    full.officeVersion = u"2021"_s;
+    full.browsers = { { u"Chrome"_s, u"Default"_s, {} }, { u"Chrome"_s, u"Profile 1"_s, {} }, { u"Edge"_s, u"Default"_s, {} } };
+    const std::vector<std::array<QString, 3>> expected {
+        { u"Wi-Fi networks"_s, u"2"_s, u"with passwords"_s },
+        { u"Third-party drivers"_s, u"0"_s, QString() },
+        { u"Installed programs"_s, u"118"_s, QString() },
+        { u"Browser bookmarks"_s, u"3 files"_s, u"Chrome, Edge"_s },
+        { u"Windows key"_s, u"Found ✓"_s, u"OEM BIOS key"_s },
+        { u"Office"_s, u"Word, Excel"_s, u"2021"_s },
+    };
+    EXPECT_EQ(tileTexts(full, en), expected);
+    const std::vector<RescueInventoryTile> tiles = rescueInventoryTiles(full, en);
+    EXPECT_TRUE(tiles[0].good);
+    EXPECT_TRUE(tiles[4].good);
+    for (const RescueInventoryTile& tile : tiles) {
+        EXPECT_FALSE((tile.value + tile.note).contains(u"3V66T"_s)) << tile.label.toStdString();
+    }
+
+    RescueInventory sparse;
+    sparse.windowsKey = u"VK7JG-NPHTM"_s;
+    sparse.windowsKeySource = u"BIOS"_s;
+    sparse.driverCount = std::nullopt;
+    sparse.browsers = { { u"Firefox"_s, u"x.default"_s, {} } };
+    const std::vector<std::array<QString, 3>> sparseExpected {
+        { u"Wi-Fi networks"_s, u"0"_s, u"with passwords"_s },
+        { u"Third-party drivers"_s, u"-"_s, QString() },
+        { u"Installed programs"_s, u"-"_s, QString() },
+        { u"Browser bookmarks"_s, u"1 file"_s, u"Firefox"_s },
+        { u"Windows key"_s, u"Not found"_s, QString() },
+    };
+    EXPECT_EQ(tileTexts(sparse, en), sparseExpected) << "no Office tile; the others keep their order";
+    EXPECT_FALSE(rescueInventoryTiles(sparse, en)[0].good);
+
+    const AppLocalizations& ar = lookupAppLocalizations(QLocale(u"ar"_s));
+    const std::vector<std::array<QString, 3>> arabic = tileTexts(full, ar);
+    EXPECT_EQ(arabic[3][1], u"3 ملف"_s) << "the number and the singular noun for every count";
+    EXPECT_EQ(arabic[3][2], u"Chrome، Edge"_s);
+    EXPECT_EQ(arabic[5][1], u"Word، Excel"_s);
+    EXPECT_EQ(tileTexts(sparse, ar)[3][1], u"1 ملف"_s);
 }
 
 TEST(RescueInventoryNotifierTest, CurrentWaitsForTheReadAndRescanReadsAgain)

@@ -5,8 +5,6 @@
 #include "system/json_readers.h"
 #include "system/thread_pool_task.h"
 
-#include <cmath>
-
 namespace brenvik {
 
 namespace {
@@ -53,23 +51,6 @@ public:
 private:
     QString m_text;
 };
-
-QString stepLabel(RescueStepId step, const AppLocalizations& l)
-{
-    switch (step) {
-    case RescueStepId::wifi:
-        return l.rescueStepWifiLabel();
-    case RescueStepId::drivers:
-        return l.rescueStepDriversLabel();
-    case RescueStepId::browsers:
-        return l.rescueStepBrowsersLabel();
-    case RescueStepId::apps:
-        return l.rescueStepAppsLabel();
-    case RescueStepId::docs:
-        return l.rescueStepDocsLabel();
-    }
-    return {};
-}
 
 bool stepOk(const RescueStepResults& results, RescueStepId step)
 {
@@ -172,7 +153,7 @@ QByteArray buildReadme(
         if (result != nullptr) {
             state = result->ok ? l.rescueReadmeStepDone() : l.rescueReadmeStepFailed() + result->error.value_or(QString());
         }
-        lines.add(QStringLiteral("  - ") + stepLabel(step, l) + QStringLiteral(": ") + state);
+        lines.add(QStringLiteral("  - ") + rescueStepLabel(step, l) + QStringLiteral(": ") + state);
         if (result != nullptr && result->warning) {
             for (const QString& warning : result->warning->split(QLatin1Char('\n'))) {
                 lines.add(QStringLiteral("      ⚠ ") + warning);
@@ -259,17 +240,11 @@ QCoro::Task<void> writeRescueDocs(std::shared_ptr<FileLayer> files, QString pack
 
 namespace {
 
+// A step's count when it is a number of 0 or more (its whole part), as the
+// inventory's counts are read.
 std::optional<std::int64_t> expectedCount(const Json& steps, std::string_view step)
 {
-    const Json& count = jsonField(jsonField(steps, step), "count");
-    if (!count.is_number()) {
-        return std::nullopt;
-    }
-    const double value = count.get<double>();
-    if (!(value >= 0)) {
-        return std::nullopt;
-    }
-    return static_cast<std::int64_t>(std::trunc(value));
+    return rescueCount(jsonField(jsonField(steps, step), "count"));
 }
 
 bool endsWithEither(const QString& name, QLatin1String first, QLatin1String second)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/app_localizations.h"
 #include "system/enum_names.h"
 
 #include <QString>
@@ -27,6 +28,9 @@ inline std::optional<RescueStepId> parseRescueStepId(std::string_view name)
 {
     return parseEnumValueName<RescueStepId>(kRescueStepIdNames, name);
 }
+
+// The step's name as the page's rows and README.txt show it.
+QString rescueStepLabel(RescueStepId step, const AppLocalizations& l);
 
 // The outcome of one backup step. Several warnings are lines of one text.
 struct RescueStepResult {

@@ -15,6 +15,8 @@
 #include "data/app_database.h"
 #include "data/settings_store.h"
 #include "data/shop_profile.h"
+#include "base/settings_access.h"
+#include "rescue/sealed_file.h"
 #include "ui_kit/ui/toggle_switch.h"
 
 #include "testing/test_support.h"
@@ -310,6 +312,52 @@ TEST_F(RootAppTest, SaveWaitsForTheStoredShopDetailsAndStoresTrimmedTexts)
     settings->shopField(2)->setText(QStringLiteral("typing…"));
     testing::await(m_container.read(shopProfileHolder).load());
     EXPECT_EQ(settings->shopField(2)->text(), QStringLiteral("typing…"));
+}
+
+TEST_F(RootAppTest, TheRescuePassPhraseIsSetMaskedAndPutBackToTheDefault)
+{
+    open();
+    m_router.go(QStringLiteral("/settings"));
+    auto* settings = qobject_cast<SettingsPage*>(m_root->shell()->currentPage());
+    ASSERT_NE(settings, nullptr);
+    const auto stateIs = [&](const QString& text) {
+        return QTest::qWaitFor(
+            [&] { return settings->passphraseState()->isVisibleTo(settings) && settings->passphraseState()->text() == text; }, 10000);
+    };
+    const AppLocalizations& l = localizationOf(settings);
+    EXPECT_TRUE(stateIs(l.settingsRescuePassphraseDefault()));
+    EXPECT_EQ(settings->passphraseField()->echoMode(), QLineEdit::Password);
+    EXPECT_FALSE(settings->setPassphraseButton()->isEnabled()) << "nothing typed";
+    EXPECT_FALSE(settings->defaultPassphraseButton()->isEnabled()) << "the default is already in force";
+
+    settings->passphraseField()->setText(QStringLiteral("  Cedar Repairs 2026 "));
+    EXPECT_TRUE(settings->setPassphraseButton()->isEnabled());
+    testing::await(settings->setPassphrase());
+    EXPECT_EQ(testing::await(readSetting(m_container.read(appDatabaseHolder), QString(kRescueSealPassphraseKey))),
+              QStringLiteral("Cedar Repairs 2026"));
+    EXPECT_EQ(settings->passphraseField()->text(), QString()) << "the phrase does not stay on screen";
+    EXPECT_TRUE(stateIs(l.settingsRescuePassphraseOwn()));
+    EXPECT_TRUE(settings->defaultPassphraseButton()->isEnabled());
+    const SettingsAccess access = m_container.read(settingsAccessHolder).value();
+    const QByteArray sealed = testing::await(sealBytes(access, QByteArrayLiteral("profile")));
+    EXPECT_EQ(openSealedWithKey(sealingKeyFromPhrase(QStringLiteral("Cedar Repairs 2026")), sealed), QByteArrayLiteral("profile"));
+
+    // A page opened later knows the phrase is set but never shows it.
+    m_router.go(QStringLiteral("/"));
+    m_router.go(QStringLiteral("/settings"));
+    auto* reopened = qobject_cast<SettingsPage*>(m_root->shell()->currentPage());
+    ASSERT_NE(reopened, nullptr);
+    EXPECT_TRUE(QTest::qWaitFor([&] { return reopened->passphraseState()->text() == l.settingsRescuePassphraseOwn(); }, 10000));
+    EXPECT_EQ(reopened->passphraseField()->text(), QString());
+    for (const QLabel* label : m_root->findChildren<QLabel*>()) {
+        EXPECT_FALSE(label->text().contains(QStringLiteral("Cedar Repairs 2026")));
+    }
+
+    testing::await(reopened->useDefaultPassphrase());
+    EXPECT_EQ(testing::await(readSetting(m_container.read(appDatabaseHolder), QString(kRescueSealPassphraseKey))), QString());
+    EXPECT_TRUE(QTest::qWaitFor([&] { return reopened->passphraseState()->text() == l.settingsRescuePassphraseDefault(); }, 10000));
+    const QByteArray underDefault = testing::await(sealBytes(access, QByteArrayLiteral("profile")));
+    EXPECT_EQ(openSealedWithKey(sealingKeyFromPhrase(QString(kDefaultRescueSealPassphrase)), underDefault), QByteArrayLiteral("profile"));
 }
 
 TEST_F(RootAppTest, RescueKitOpensOverTheDashboardAfterTheFirstFrame)

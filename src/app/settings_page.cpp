@@ -3,6 +3,8 @@
 #include "base/app_localizations.h"
 #include "base/app_theme.h"
 #include "base/locale_notifier.h"
+#include "base/settings_access.h"
+#include "data/settings_store.h"
 #include "base/theme_mode.h"
 #include "data/shop_profile.h"
 #include "network/net_meter_controller.h"
@@ -94,6 +96,7 @@ SettingsPage::SettingsPage(AppContainer& container, QWidget* parent)
     addShopSection(body->column());
     addDisplaySection(body->column());
     addPermissionsSection(body->column());
+    addRescueSection(body->column());
     addVersionTile(body->column());
 }
 
@@ -253,6 +256,117 @@ void SettingsPage::addPermissionsSection(QVBoxLayout* column)
         tile.title->setText(m_isAdmin ? l.settingsRunningAsAdmin() : l.settingsStandardRights());
         tile.subtitle->setText(l.settingsStandardRightsSubtitle());
     });
+}
+
+void SettingsPage::addRescueSection(QVBoxLayout* column)
+{
+    QWidget* host = column->parentWidget();
+    ScreenLabel* heading = addSectionHeading(column, host);
+    auto* card = new QFrame(host);
+    setSurface(card, Surface::outlined);
+    auto* form = new QVBoxLayout(card);
+    form->setContentsMargins(16, 16, 16, 16);
+    form->setSpacing(6);
+    ScreenLabel* caption = makeLabel(QString(), TextStyle::small, card);
+    ScreenLabel* hint = makeLabel(QString(), TextStyle::secondary, card);
+    hint->setWordWrap(true);
+    m_passphraseState = makeLabel(QString(), TextStyle::body, card);
+    m_passphraseState->setWordWrap(true);
+    // The field only ever takes a new phrase: the stored one is never read
+    // into it, so it cannot be shown or copied from here.
+    m_passphrase = new QLineEdit(card);
+    m_passphrase->setEchoMode(QLineEdit::Password);
+    m_setPassphrase = new QPushButton(card);
+    m_setPassphrase->setProperty("buttonStyle", QStringLiteral("filled"));
+    m_setPassphrase->setEnabled(false);
+    m_defaultPassphrase = new QPushButton(card);
+    m_defaultPassphrase->setEnabled(false);
+    connect(m_passphrase, &QLineEdit::textChanged, this,
+            [this](const QString& text) { m_setPassphrase->setEnabled(!text.trimmed().isEmpty()); });
+    connect(m_setPassphrase, &QPushButton::clicked, this, [this] { setPassphrase(); });
+    connect(m_defaultPassphrase, &QPushButton::clicked, this, [this] { useDefaultPassphrase(); });
+    form->addWidget(caption);
+    form->addWidget(m_passphrase);
+    form->addWidget(hint);
+    form->addWidget(m_passphraseState);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(m_defaultPassphrase);
+    buttons->addWidget(m_setPassphrase);
+    form->addLayout(buttons);
+    column->addWidget(card);
+
+    onLanguageChange(card, [=, this] {
+        const AppLocalizations& l = localizationOf(this);
+        heading->setText(l.settingsRescueSection());
+        caption->setText(l.settingsRescuePassphrase());
+        hint->setText(l.settingsRescuePassphraseHint());
+        m_passphrase->setPlaceholderText(l.settingsRescuePassphrasePlaceholder());
+        m_setPassphrase->setText(l.settingsRescuePassphraseSave());
+        m_defaultPassphrase->setText(l.settingsRescuePassphraseUseDefault());
+        showPassphraseState();
+    });
+    readPassphraseState();
+}
+
+QCoro::Task<void> SettingsPage::readPassphraseState()
+{
+    QPointer<SettingsPage> self(this);
+    const SettingsAccess settings = m_container.read(settingsAccessHolder).value();
+    std::optional<bool> own;
+    try {
+        const std::optional<QString> stored = co_await settings.read(QString(kRescueSealPassphraseKey));
+        own = stored && !stored->isEmpty();
+    } catch (...) {
+        // Unknown: neither state is claimed, and setting a phrase still works.
+    }
+    if (self) {
+        m_ownPassphrase = own;
+        showPassphraseState();
+    }
+}
+
+void SettingsPage::showPassphraseState()
+{
+    const AppLocalizations& l = localizationOf(this);
+    m_passphraseState->setVisible(m_ownPassphrase.has_value());
+    m_passphraseState->setText(m_ownPassphrase.value_or(false) ? l.settingsRescuePassphraseOwn() : l.settingsRescuePassphraseDefault());
+    m_defaultPassphrase->setEnabled(m_ownPassphrase.value_or(true));
+}
+
+QCoro::Task<void> SettingsPage::setPassphrase()
+{
+    // Trimmed like the shop details: a blank picked up while pasting would
+    // otherwise be a different key on the machine that restores.
+    const QString phrase = m_passphrase->text().trimmed();
+    if (phrase.isEmpty()) {
+        co_return;
+    }
+    co_await storePassphrase(phrase);
+}
+
+QCoro::Task<void> SettingsPage::useDefaultPassphrase()
+{
+    co_await storePassphrase(QString());
+}
+
+QCoro::Task<void> SettingsPage::storePassphrase(QString phrase)
+{
+    QPointer<SettingsPage> self(this);
+    const SettingsAccess settings = m_container.read(settingsAccessHolder).value();
+    const bool own = !phrase.isEmpty();
+    try {
+        co_await settings.write(QString(kRescueSealPassphraseKey), phrase);
+    } catch (...) {
+        // A failed write shows no confirmation and keeps what was typed.
+        co_return;
+    }
+    if (self) {
+        m_passphrase->clear();
+        m_ownPassphrase = own;
+        showPassphraseState();
+        showTransientMessage(self, localizationOf(self).settingsSaved());
+    }
 }
 
 void SettingsPage::addVersionTile(QVBoxLayout* column)

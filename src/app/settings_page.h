@@ -5,9 +5,11 @@
 #include <QWidget>
 
 #include <array>
+#include <optional>
 
 #include <QCoro/QCoroTask>
 
+class QLabel;
 class QLineEdit;
 class QPushButton;
 class QVBoxLayout;
@@ -35,11 +37,24 @@ public:
     // when it worked and the page is still there.
     QCoro::Task<void> save();
 
+    QLineEdit* passphraseField() const { return m_passphrase; }
+    QPushButton* setPassphraseButton() const { return m_setPassphrase; }
+    QPushButton* defaultPassphraseButton() const { return m_defaultPassphrase; }
+    QLabel* passphraseState() const { return m_passphraseState; }
+    // Stores the typed pass phrase, trimmed, and empties the field.
+    QCoro::Task<void> setPassphrase();
+    // Stores the empty phrase, which puts the built-in default back in force.
+    QCoro::Task<void> useDefaultPassphrase();
+
 private:
     void addShopSection(QVBoxLayout* column);
     void fillShopFields();
     void addDisplaySection(QVBoxLayout* column);
     void addPermissionsSection(QVBoxLayout* column);
+    void addRescueSection(QVBoxLayout* column);
+    QCoro::Task<void> readPassphraseState();
+    QCoro::Task<void> storePassphrase(QString phrase);
+    void showPassphraseState();
     void addVersionTile(QVBoxLayout* column);
 
     AppContainer& m_container;
@@ -49,6 +64,13 @@ private:
     ToggleSwitch* m_darkMode = nullptr;
     LanguageSegments* m_language = nullptr;
     ToggleSwitch* m_meter = nullptr;
+    QLineEdit* m_passphrase = nullptr;
+    QPushButton* m_setPassphrase = nullptr;
+    QPushButton* m_defaultPassphrase = nullptr;
+    QLabel* m_passphraseState = nullptr;
+    // Whether a phrase of the shop's own is stored; none until read (or when
+    // the settings could not be read).
+    std::optional<bool> m_ownPassphrase;
     // Read once, when the page is created.
     bool m_isAdmin = false;
 };

@@ -13,6 +13,8 @@
 
 #include <benchmark/benchmark.h>
 
+#include "sandbox_drive_bench.h"
+
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -159,17 +161,5 @@ BENCHMARK(BM_F3Reference)->Unit(benchmark::kSecond)->UseManualTime()->Iterations
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
-    // Beside the build tree, on the machine's disk (the temporary folder may be tmpfs).
-    QTemporaryDir root(QDir::currentPath() + QStringLiteral("/capacity_bench_XXXXXX"));
-    g_root = fs::path(root.path().toStdString());
-    const fs::path profile = g_root / "profile";
-    fs::create_directories(profile);
-    std::ofstream(profile / "windows.json") << R"({"drives": {"E:": {"folder": "E", "fileSystem": "exFAT", "type": "removable", "removable": true}}})";
-    qputenv("BRENVIK_SIM_MACHINE", QByteArray::fromStdString(profile.string()));
-    qputenv("BRENVIK_SIM_SANDBOX", QByteArray::fromStdString((g_root / "sandbox").string()));
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    return 0;
+    return runBenchmarksWithSandboxDriveE(argc, argv, QStringLiteral("capacity_bench"), g_root);
 }

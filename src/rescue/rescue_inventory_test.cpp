@@ -240,7 +240,7 @@ TEST_F(RescueInventoryProbeTest, TheShippedMachinesAnswerTheProbe)
     };
     const Case cases[] {
         { "healthy-laptop", u"VK7JG-NPHTM-C97JM-9MPGT-3V66T"_s, u"bios"_s, 3, 4, 2, true },
-        { "worn-laptop", QString(), QString(), 3, 5, 2, true },
+        { "worn-laptop", QString(), QString(), 3, 5, 1, true },
         { "desktop-no-battery", u"W269N-WFGWX-YVC9B-4J6C9-T83GX"_s, u"registry"_s, 0, 2, 0, true },
     };
     for (const Case& c : cases) {

@@ -85,7 +85,7 @@ function ConvertFrom-DigitalProductId([byte[]]$Id) {
             $bytes[$j + 52] = [byte][math]::Floor($current / 24)
             $current = $current % 24
         }
-        $key = $digits[$current] + $key
+        $key = [string]$digits[$current] + $key
         $last = $current
     }
     if ($isWin8 -eq 1) { $key = $key.Substring(1).Insert($last, 'N') }

@@ -149,7 +149,11 @@ try {
     if (Test-Path -LiteralPath $clickToRun) {
         $configuration = Get-ItemProperty -LiteralPath $clickToRun
         foreach ($id in ((Get-Text $configuration 'ProductReleaseIds') -split ',')) {
-            if ($id.Trim() -ne '' -and -not $officeProducts.Contains($id.Trim())) { $officeProducts.Add($id.Trim()) }
+            # "O365ProPlusRetail" reads as "O365 Pro Plus": the licence channel
+            # is dropped and the words are spaced so the name can wrap.
+            $name = $id.Trim() -creplace '(Retail|Volume)$', ''
+            $name = $name -creplace '([a-z0-9])([A-Z])', '$1 $2' -creplace '([a-z])([0-9])', '$1 $2'
+            if ($name -ne '' -and -not $officeProducts.Contains($name)) { $officeProducts.Add($name) }
         }
         $reported = Get-Text $configuration 'VersionToReport'
         if ($reported -ne '') { $officeVersion = $reported }

@@ -8,7 +8,8 @@
 # definitions of these names are removed and these stand in for them.
 $HarnessReplacedFunctions = @('Test-Administrator', 'Get-SystemFolder', 'Get-FullPath', 'Find-PendingUpdateCount', 'Get-ClockMilliseconds',
     'ConvertTo-IconPng', 'Get-FolderSize', 'Get-ShortcutTarget', 'Get-EntryKind', 'Remove-Link', 'Remove-InnerLinks',
-    'Move-ToQuarantine', 'New-Folder', 'Write-Note', 'Get-WlanProfileXml', 'Get-WlanProfileKeyXml')
+    'Move-ToQuarantine', 'New-Folder', 'Write-Note', 'Get-WlanProfileXml', 'Get-WlanProfileKeyXml',
+    'Get-ProfileKeyState', 'Copy-BookmarkFile')
 
 # System tools a script may run by name or by path in the system folder.
 $HarnessKnownTools = @('shutdown', 'netsh', 'pnputil', 'powercfg', 'bcdedit', 'reagentc', 'vssadmin', 'wevtutil', 'dism',
@@ -262,6 +263,20 @@ function Get-WlanProfileXml {
 # nothing when no interface has it.
 function Get-WlanProfileKeyXml([string]$ProfileName) {
     Invoke-HarnessCmdlet $null 'Get-WlanProfileKeyXml' ([ordered]@{ ProfileName = $ProfileName })
+}
+
+# Whether an exported Wi-Fi profile holds its password: cmdlets.json's
+# "Get-ProfileKeyState" by Path ('key', 'open' or 'noKey').
+function Get-ProfileKeyState([string]$Path) {
+    Invoke-HarnessCmdlet $null 'Get-ProfileKeyState' ([ordered]@{ Path = $Path })
+}
+
+# Copies one file of the machine's drives, with its size.
+function Copy-BookmarkFile([string]$Path, [string]$Destination) {
+    $null = Assert-HarnessNoFault 'Copy-BookmarkFile' ([ordered]@{ Path = $Path; Destination = $Destination })
+    $from = ConvertTo-HarnessWindowsPath $Path
+    if (-not $HarnessMachine.Files.Contains($from)) { throw [System.IO.FileNotFoundException]::new("Could not find file '$Path'.") }
+    $HarnessMachine.Files[(ConvertTo-HarnessWindowsPath $Destination)] = [ordered]@{ size = $HarnessMachine.Files[$from]['size'] }
 }
 
 # --- path commands with Windows separators -------------------------------
@@ -851,9 +866,16 @@ function Get-HarnessToolName([string]$Program) {
     $leaf -replace '\.exe$', ''
 }
 
-# What a program the machine runs leaves behind in the registry.
-function Invoke-HarnessSideEffects($Entry) {
+# What a program the machine runs leaves behind: registry changes, and the
+# files its "files" operations write ({"write": PATH, "text": ...}, PATH with
+# {{argN}} for its arguments), as the simulated host's replies write them.
+function Invoke-HarnessSideEffects($Entry, [string[]]$Arguments = @()) {
     if ($Entry.Contains('registry')) { Merge-HarnessRegistry $HarnessMachine.Registry $Entry['registry'] }
+    foreach ($operation in @($Entry['files'] | Where-Object { $null -ne $_ -and $_.Contains('write') })) {
+        $path = [regex]::Replace([string]$operation['write'], '\{\{arg(\d+)\}\}', { param($m) $Arguments[[int]$m.Groups[1].Value] })
+        $text = if ($operation.Contains('text')) { [string]$operation['text'] } else { '' }
+        $HarnessMachine.Files[(ConvertTo-HarnessWindowsPath $path)] = [ordered]@{ size = [Text.Encoding]::UTF8.GetByteCount($text) }
+    }
 }
 
 # A system tool run from a script: its standard output is the command's
@@ -872,7 +894,7 @@ function Invoke-HarnessTool {
     if ($entry.Contains('error')) {
         throw [System.Management.Automation.ApplicationFailedException]::new($entry['error'])
     }
-    Invoke-HarnessSideEffects $entry
+    Invoke-HarnessSideEffects $entry $strings
     foreach ($line in ([string]$entry['stdout'] -split '\r?\n')) {
         if ($line -ne '') { $line }
     }

@@ -5,6 +5,12 @@
 #include "rescue/ui/usb_repair_page.h"
 #include "rescue/usb_repair_actions.h"
 #include "ui_kit/ui/check_box.h"
+#include "rescue/rescue_backup_notifier.h"
+#include "rescue/rescue_targets.h"
+#include "rescue/ui/rescue_backup_cards.h"
+#include "rescue/rescue_inventory.h"
+#include "system/completion.h"
+#include "system/probe_errors.h"
 #include "ui_kit/ui/gallery_scene.h"
 
 #include <QCoreApplication>
@@ -182,6 +188,106 @@ void saveUsbPages(GalleryFrame& frame)
         }
     });
     saveUsbPage(frame, QStringLiteral("usb-repair-empty"), {}, true);
+// A backup state shown as it is; nothing runs.
+class ShownBackup final : public RescueBackupNotifier {
+public:
+    explicit ShownBackup(RescueBackupState state) : RescueBackupNotifier(RescueBackupEnvironment {}) { publish(std::move(state)); }
+};
+
+std::vector<RescueTarget> galleryTargets()
+{
+    return {
+        { .driveLetter = QStringLiteral("D:"), .label = QStringLiteral("Data"), .removable = false, .freeBytes = 61'249'814'528,
+            .sameDiskAsSystem = true },
+        { .driveLetter = QStringLiteral("E:"), .label = QString(), .removable = true, .freeBytes = 15'372'681'216 },
+        { .driveLetter = QStringLiteral("F:"), .label = QStringLiteral("BACKUP"), .removable = true, .freeBytes = 0 },
+    };
+}
+
+RescueEstimate galleryEstimate()
+{
+    return { .driveLetter = QStringLiteral("E:"), .freeBytes = 15'372'681'216, .driversBytes = 2'684'354'560, .wifiBytes = 12'288,
+        .browsersBytes = 1'843'200, .appsBytes = 65'536, .docsBytes = 65'536 };
+}
+
+// The backup content on a container of its own, holding `state` and the target list `load` gives.
+void saveBackupPart(GalleryFrame& frame, const QString& name, RescueBackupState state,
+    std::function<QCoro::Task<std::vector<RescueTarget>>()> load, std::function<QCoro::Task<RescueInventory>()> inventory)
+{
+    AppContainer container;
+    container.overrideWith(rescueInventoryHolder, [inventory](AppContainer&) { return std::make_unique<RescueInventoryNotifier>(inventory); });
+    container.overrideWith(rescueBackupHolder, [state](AppContainer&) { return std::make_unique<ShownBackup>(state); });
+    container.overrideWith(rescueTargetListHolder, [load](AppContainer&) { return std::make_unique<RescueTargetListNotifier>(load); });
+    frame.savePart(new RescueBackupContent(container), name);
+    container.disposeAll();
+}
+
+RescueInventory galleryInventory(bool office)
+{
+    RescueInventory inventory;
+    inventory.machineName = QStringLiteral("LAPTOP-3JF8R2QA");
+    inventory.wifiNames = { QStringLiteral("Home-Fiber"), QStringLiteral("Grand-Hotel-Guest"), QStringLiteral("HP-Corporate") };
+    inventory.driverCount = 5;
+    inventory.appsCount = 84;
+    inventory.browsers = { { QStringLiteral("Edge"), QStringLiteral("Default"), QString() },
+        { QStringLiteral("Firefox"), QStringLiteral("default-release"), QString() } };
+    inventory.windowsKey = QStringLiteral("VK7JG-NPHTM-C97JM-9MPGT-3V66T");
+    inventory.windowsKeySource = QStringLiteral("bios");
+    if (office) {
+        inventory.officeVersion = QStringLiteral("16.0");
+        inventory.officeProducts = { QStringLiteral("O365ProPlusRetail") };
+    }
+    return inventory;
+}
+
+void saveBackupStates(GalleryFrame& frame)
+{
+    const auto withOffice = []() -> QCoro::Task<RescueInventory> { co_return galleryInventory(true); };
+    const auto withoutOffice = []() -> QCoro::Task<RescueInventory> { co_return galleryInventory(false); };
+    const auto unreadable = []() -> QCoro::Task<RescueInventory> {
+        throw FormatError("rescue_inventory.ps1 did not return an object");
+        co_return {};
+    };
+    // Never answers: the card stays loading.
+    const auto pending = []() -> QCoro::Task<RescueInventory> {
+        const auto never = std::make_shared<Completion<RescueInventory>>();
+        co_return co_await never->wait();
+    };
+    const auto targets = []() -> QCoro::Task<std::vector<RescueTarget>> { co_return galleryTargets(); };
+    RescueBackupState idle;
+    idle.destination = QStringLiteral("D:\\Backups");
+    saveBackupPart(frame, QStringLiteral("rescue-backup-idle"), idle, targets, withOffice);
+
+    const auto failing = []() -> QCoro::Task<std::vector<RescueTarget>> {
+        throw PowerShellException("rescue_targets.ps1: Access is denied.");
+        co_return {};
+    };
+    RescueBackupState refused;
+    refused.destination = QStringLiteral("C:\\Rescue");
+    refused.error = currentAppLocalizations().rescueSystemDriveRefused().arg(QStringLiteral("C:"));
+    saveBackupPart(frame, QStringLiteral("rescue-backup-refused"), refused, failing, unreadable);
+
+    const AppLocalizations& l = currentAppLocalizations();
+    RescueBackupState running;
+    running.phase = RescuePhase::running;
+    running.destination = QStringLiteral("E:\\");
+    running.estimate = galleryEstimate();
+    running.steps = initialStepRows(running.selected);
+    running.steps = setStepRow(running.steps, RescueStepId::wifi, StepStatus::done, l.itemCountMessage(3));
+    running.steps = setStepRow(running.steps, RescueStepId::drivers, StepStatus::running);
+    running.driversBytesWritten = 1'181'116'006;
+    saveBackupPart(frame, QStringLiteral("rescue-backup-running"), running, targets, pending);
+
+    RescueBackupState finished = running;
+    finished.phase = RescuePhase::done;
+    finished.steps = setStepRow(finished.steps, RescueStepId::drivers, StepStatus::done, l.itemCountMessage(40),
+        l.rescueDriversPartial().arg(40).arg(45));
+    finished.steps = setStepRow(finished.steps, RescueStepId::browsers, StepStatus::skipped, l.rescueNothingToSave());
+    finished.steps = setStepRow(finished.steps, RescueStepId::apps, StepStatus::failed, l.rescueErrUnexpected());
+    finished.steps = setStepRow(finished.steps, RescueStepId::docs, StepStatus::done, l.itemCountMessage(3));
+    finished.result = RescueBackupResult { .bytes = 2'469'606'195, .files = 412,
+        .path = QStringLiteral("E:\\Brenvik_Rescue_20261217_2140") };
+    saveBackupPart(frame, QStringLiteral("rescue-backup-finished"), finished, targets, withoutOffice);
 }
 
 } // namespace
@@ -191,6 +297,7 @@ void registerRescueGallery(GalleryRegistry& registry)
     registry.add(QStringLiteral("capacity-states"), saveCapacityStates);
     registry.add(QStringLiteral("usb-dialogs"), saveUsbDialogs);
     registry.add(QStringLiteral("usb-repair-states"), saveUsbPages);
+    registry.add(QStringLiteral("rescue-backup"), saveBackupStates);
 }
 
 } // namespace brenvik

@@ -235,7 +235,7 @@ RescueInventory galleryInventory(bool office)
     inventory.windowsKeySource = QStringLiteral("bios");
     if (office) {
         inventory.officeVersion = QStringLiteral("16.0");
-        inventory.officeProducts = { QStringLiteral("O365ProPlusRetail") };
+        inventory.officeProducts = { QStringLiteral("Office Home and Business 2021") };
     }
     return inventory;
 }

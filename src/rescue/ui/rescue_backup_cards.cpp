@@ -354,13 +354,8 @@ RescueStepsCard::RescueStepsCard(AppContainer& container, QWidget* parent)
         const AppLocalizations& l = localizationOf(this);
         title->setText(l.rescueStepsTitle());
         subtitles.front()->setText(l.rescueDocsSubtitle());
-        // The boxes keep their state; only their words change.
-        for (std::size_t i = 0; i < kAllRescueSteps.size(); ++i) {
-            auto* box = m_boxes.at(static_cast<qsizetype>(i));
-            auto* label = box->findChild<ScreenLabel*>();
-            if (label != nullptr) {
-                label->setText(rescueStepLabel(kAllRescueSteps[i], l));
-            }
+        for (const RescueStepId step : kAllRescueSteps) {
+            checkBox(step)->setText(rescueStepLabel(step, l));
         }
         refresh();
     });

@@ -84,6 +84,11 @@ QString LabelledCheckBox::text() const
     return m_label->screenText();
 }
 
+void LabelledCheckBox::setText(const QString& text)
+{
+    m_label->setText(text);
+}
+
 void LabelledCheckBox::mouseReleaseEvent(QMouseEvent* event)
 {
     if (event->button() == Qt::LeftButton && rect().contains(event->position().toPoint())) {

@@ -18,6 +18,7 @@ public:
     void setChecked(bool checked);
     QAbstractButton* box() const { return m_box; }
     QString text() const;
+    void setText(const QString& text);
 
 signals:
     void toggled(bool checked);

@@ -3,10 +3,19 @@
 #include "file_effects.h"
 #include "request_record.h"
 
+#include "ps_text.h"
+
+#include <cerrno>
 #include <chrono>
 #include <cstdlib>
+#include <cstring>
+#include <fcntl.h>
+#include <functional>
 #include <regex>
+#include <signal.h>
+#include <sys/wait.h>
 #include <thread>
+#include <unistd.h>
 
 namespace simhost {
 
@@ -39,6 +48,124 @@ bool argumentsMatch(const Json& patterns, const std::vector<std::string>& argume
         }
     }
     return true;
+}
+
+// The parameters of the script a PowerShell command line runs with "-File
+// PATH": its "$Name = 'value'" lines, read as for a staged script. A Windows
+// path is looked up on the sandbox's drives; a file that cannot be read gives
+// none, so cases that name its parameters do not match.
+Json fileScriptParameters(const std::vector<std::string>& arguments, const std::function<fs::path(const std::string&)>& local)
+{
+    Json parameters = Json::object();
+    for (std::size_t i = 0; i + 1 < arguments.size(); ++i) {
+        if (toLower(arguments[i]) != "-file") {
+            continue;
+        }
+        std::optional<std::string> bytes;
+        try {
+            bytes = readFile(local(arguments[i + 1]));
+        } catch (const std::exception&) {
+        }
+        if (!bytes) {
+            break;
+        }
+        const std::string text = scriptFileText(*bytes);
+        std::size_t pos = 0;
+        while (const auto parameter = readParameterLine(text, pos)) {
+            parameters[parameter->first] = parameter->second;
+        }
+        break;
+    }
+    return parameters;
+}
+
+// "{{Name}}" of the request's parameters written into a text.
+std::string withParameters(const std::string& text, const Json& parameters)
+{
+    static const std::regex placeholder(R"(\{\{([^{}]*)\}\})");
+    std::string out;
+    std::smatch match;
+    auto begin = text.cbegin();
+    while (std::regex_search(begin, text.cend(), match, placeholder)) {
+        out.append(begin, match[0].first);
+        const auto found = parameters.find(match[1].str());
+        if (found == parameters.end() || !found->is_string()) {
+            throw FaultyReply("the reply uses the parameter \"" + match[1].str() + "\", which the request does not set");
+        }
+        out += found->get<std::string>();
+        begin = match[0].second;
+    }
+    out.append(begin, text.cend());
+    return out;
+}
+
+bool processEnded(long pid)
+{
+    if (pid <= 0) {
+        return true;
+    }
+    if (::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH) {
+        return true;
+    }
+    // A process that ended but was not yet reaped by its parent is a zombie: it has ended.
+    const std::optional<std::string> stat = readFile("/proc/" + std::to_string(pid) + "/stat");
+    if (!stat) {
+        return true;
+    }
+    const std::size_t close = stat->rfind(')');
+    return close != std::string::npos && close + 2 < stat->size() && (*stat)[close + 2] == 'Z';
+}
+
+// Waits until the process ends or the limit passes; whether it ended.
+bool waitForProcessEnd(long pid, std::chrono::milliseconds limit)
+{
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    while (!processEnded(pid)) {
+        if (std::chrono::steady_clock::now() >= deadline) {
+            return false;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    }
+    return true;
+}
+
+// Starts a program that outlives this one: in a session of its own, with no
+// standard streams. Throws when it cannot be run.
+void startDetached(const std::vector<std::string>& command)
+{
+    int report[2];
+    if (::pipe2(report, O_CLOEXEC) != 0) {
+        throw std::runtime_error("cannot start " + command.front());
+    }
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::setsid();
+        if (::fork() == 0) {
+            const int null = ::open("/dev/null", O_RDWR);
+            ::dup2(null, 0);
+            ::dup2(null, 1);
+            ::dup2(null, 2);
+            std::vector<char*> argv;
+            for (const std::string& part : command) {
+                argv.push_back(const_cast<char*>(part.c_str()));
+            }
+            argv.push_back(nullptr);
+            ::execv(argv[0], argv.data());
+            const int error = errno;
+            [[maybe_unused]] const ssize_t written = ::write(report[1], &error, sizeof error);
+        }
+        ::_exit(0);
+    }
+    ::close(report[1]);
+    if (child > 0) {
+        ::waitpid(child, nullptr, 0);
+    }
+    int error = 0;
+    const ssize_t got = child > 0 ? ::read(report[0], &error, sizeof error) : -1;
+    ::close(report[0]);
+    if (child < 0 || got > 0) {
+        throw std::runtime_error("cannot start " + command.front() + ": " + std::strerror(child < 0 ? errno : error));
+    }
 }
 
 } // namespace
@@ -171,17 +298,27 @@ ToolReply MachineRun::tool(const std::string& name, const std::vector<std::strin
     try {
         const Json entries = parseJsonFile(file->path);
         checkEntries(entries, ReplyKind::tool, "args");
-        Json parameters = Json::object();
+        Json parameters = fileScriptParameters(arguments, [this](const std::string& path) { return localFile(path); });
         for (std::size_t i = 0; i < arguments.size(); ++i) {
             parameters["arg" + std::to_string(i)] = arguments[i];
         }
         for (std::size_t i = 0; i < entries.size(); ++i) {
-            if (!argumentsMatch(entries[i]["args"], arguments)) {
+            const Json& entry = entries[i];
+            if (!argumentsMatch(entry["args"], arguments)) {
                 continue;
             }
-            const std::optional<Json> answered = answer(*file, entries[i], "/" + std::to_string(i), parameters, ReplyKind::tool);
+            if (entry.contains("waitForProcess")) {
+                const std::string pid = withParameters(entry["waitForProcess"].get<std::string>(), parameters);
+                const bool ended = waitForProcessEnd(
+                    std::strtol(pid.c_str(), nullptr, 10), std::chrono::milliseconds(entry.value("waitLimitMs", 60000)));
+                parameters["processEnded"] = ended ? "true" : "false";
+            }
+            const std::optional<Json> answered = answer(*file, entry, "/" + std::to_string(i), parameters, ReplyKind::tool);
             if (!answered) {
                 break;
+            }
+            if (answered->contains("start")) {
+                startDetached((*answered)["start"].get<std::vector<std::string>>());
             }
             return ToolReply { answered->value("stdout", ""), answered->value("stderr", ""), answered->value("exitCode", 0) };
         }
@@ -250,6 +387,12 @@ const Sandbox& MachineRun::sandbox()
         m_sandbox = Sandbox::forMachine(m_profile.folder());
     }
     return *m_sandbox;
+}
+
+fs::path MachineRun::localFile(const std::string& path)
+{
+    const bool windowsPath = path.size() >= 2 && path[1] == ':';
+    return windowsPath ? sandbox().localPath(path) : fs::path(path);
 }
 
 fs::path MachineRun::stateFile()

@@ -56,6 +56,8 @@ private:
     // The same for a file that is one reply (a script's or a CIM class's).
     std::optional<Json> answerWholeFile(const RulesFile& file, const Json& parameters);
     const Sandbox& sandbox();
+    // A Windows path on the sandbox's drives, or a local path as it is.
+    std::filesystem::path localFile(const std::string& path);
     std::filesystem::path stateFile();
 
     MachineProfile m_profile;

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <fstream>
+#include <thread>
+#include <unistd.h>
 #include <cstdio>
 #include <set>
 
@@ -236,6 +239,45 @@ TEST_F(MachineRunTest, BrenvikSimStateNamesTheStateFile)
     unsetenv("BRENVIK_SIM_STATE");
     EXPECT_EQ(Json::parse(fileText(stateFile))["values"], Json::parse(R"({"it": "C:\\Users\\Omar\\AppData\\Local\\Temp"})"));
     EXPECT_FALSE(fs::exists(sandbox() / ".brenvik-sim-state.json"));
+}
+
+TEST_F(MachineRunTest, APowerShellToolAnswersByItsScriptsParametersWaitsAndStartsAProgram)
+{
+    writeProfileFile("tools/powershell.json", R"([
+      { "args": ["-File", "*"], "waitForProcess": "{{ParentPid}}", "waitLimitMs": 200,
+        "cases": [
+          { "when": { "processEnded": "false" }, "stdout": "still running {{Name}}" },
+          { "when": { "Name": "*" }, "stdout": "{{Name}}", "start": ["/usr/bin/touch", "{{Marker}}"] },
+          { "stdout": "no parameters" } ] },
+      { "args": ["-Start", "*"], "start": ["{{arg1}}"] } ])");
+    const fs::path marker = temp() / "started";
+    const auto script = [&](const std::string& name, const std::string& pid) {
+        const fs::path path = temp() / name;
+        std::ofstream(path, std::ios::binary) << "\xEF\xBB\xBF$ParentPid = '" << pid << "'\r\n$Name = 'It''s ‘‘one’’\nline'\r\n$Marker = '"
+                                               << marker.string() << "'\n\n'script'\n";
+        return path.string();
+    };
+    MachineRun run(MachineProfile::fromEnvironment());
+
+    const ToolReply ended = run.tool("powershell", { "-File", script("a.ps1", "0") });
+    EXPECT_EQ(ended.standardOutput, "It's ‘one’\nline") << "the prelude is read as PowerShell reads its literals";
+    EXPECT_EQ(ended.exitCode, 0);
+    for (int i = 0; i < 200 && !fs::exists(marker); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    EXPECT_TRUE(fs::exists(marker)) << "the program was started";
+
+    const auto before = std::chrono::steady_clock::now();
+    const ToolReply running = run.tool("powershell", { "-File", script("b.ps1", std::to_string(::getpid())) });
+    EXPECT_EQ(running.standardOutput, "still running It's ‘one’\nline");
+    EXPECT_GE(std::chrono::steady_clock::now() - before, std::chrono::milliseconds(200)) << "it waited its limit";
+
+    EXPECT_EQ(run.tool("powershell", { "-File", (temp() / "missing.ps1").string() }).standardError.find("ParentPid") != std::string::npos, true)
+        << "a script that cannot be read sets no parameters, so the wait names what is missing";
+
+    const ToolReply unstartable = run.tool("powershell", { "-Start", "/nonexistent/program" });
+    EXPECT_EQ(unstartable.exitCode, 1);
+    EXPECT_NE(unstartable.standardError.find("cannot start /nonexistent/program"), std::string::npos) << unstartable.standardError;
 }
 
 } // namespace

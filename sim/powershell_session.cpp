@@ -23,19 +23,6 @@ const std::regex kSleep(R"(^Start-Sleep(?:\s+-(Seconds|Milliseconds))?\s+(\d+)$)
 const std::regex kPlainDoubleQuoted(R"raw(^"([^"$`]*)"$)raw");
 const std::regex kEnvironment(R"(^(?:\$env:([A-Za-z0-9_]+)|\$\{env:([^}]+)\})$)", std::regex::icase);
 
-std::string normalizeLineEnds(std::string_view text)
-{
-    std::string out;
-    out.reserve(text.size());
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') {
-            continue;
-        }
-        out.push_back(text[i]);
-    }
-    return out;
-}
-
 std::string withoutBom(std::string text)
 {
     if (text.rfind("\xEF\xBB\xBF", 0) == 0) {
@@ -64,28 +51,6 @@ void writeAll(int fd, std::string_view bytes, std::size_t chunk)
             std::this_thread::sleep_for(std::chrono::milliseconds(2));
         }
     }
-}
-
-// One parameter line "$Name = 'value'" at `pos`, its value as PowerShell
-// reads the literal (which may span lines); moves `pos` past its line break.
-std::optional<std::pair<std::string, std::string>> readParameterLine(const std::string& text, std::size_t& pos)
-{
-    static const std::regex name(R"(\$([A-Za-z_][A-Za-z0-9_]*)[ \t]*=[ \t]*)");
-    std::smatch match;
-    if (!std::regex_search(
-            text.begin() + static_cast<std::ptrdiff_t>(pos), text.end(), match, name, std::regex_constants::match_continuous)) {
-        return std::nullopt;
-    }
-    std::size_t at = pos + static_cast<std::size_t>(match.length(0));
-    const std::optional<std::string> value = readSingleQuoted(text, at);
-    while (value && at < text.size() && (text[at] == ' ' || text[at] == '\t')) {
-        ++at;
-    }
-    if (!value || at >= text.size() || text[at] != '\n') {
-        return std::nullopt;
-    }
-    pos = at + 1;
-    return std::make_pair(match[1].str(), *value);
 }
 
 bool mentions(const std::string& line, const std::string& text)
@@ -296,9 +261,7 @@ void PowerShellSession::runScriptFile(const std::string& path, std::vector<std::
               "Check the spelling of the name, or if a path was included, verify that the path is correct "
               "and try again." };
     }
-    // Without a byte-order mark Windows PowerShell reads a script in the ANSI code page.
-    const bool marked = bytes->rfind("\xEF\xBB\xBF", 0) == 0;
-    const std::string text = normalizeLineEnds(marked ? bytes->substr(3) : latin1ToUtf8(*bytes));
+    const std::string text = scriptFileText(*bytes);
 
     // Parameter lines, an empty line, then the script's own text.
     Variables scope = m_globals;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <regex>
 
 namespace simhost {
 
@@ -150,6 +151,48 @@ std::string latin1ToUtf8(std::string_view bytes)
         }
     }
     return out;
+}
+
+std::string normalizeLineEnds(std::string_view text)
+{
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\r' && i + 1 < text.size() && text[i + 1] == '\n') {
+            continue;
+        }
+        out.push_back(text[i]);
+    }
+    return out;
+}
+
+
+std::optional<std::pair<std::string, std::string>> readParameterLine(const std::string& text, std::size_t& pos)
+{
+    static const std::regex name(R"(\$([A-Za-z_][A-Za-z0-9_]*)[ \t]*=[ \t]*)");
+    std::smatch match;
+    if (!std::regex_search(
+            text.begin() + static_cast<std::ptrdiff_t>(pos), text.end(), match, name, std::regex_constants::match_continuous)) {
+        return std::nullopt;
+    }
+    std::size_t at = pos + static_cast<std::size_t>(match.length(0));
+    const std::optional<std::string> value = readSingleQuoted(text, at);
+    while (value && at < text.size() && (text[at] == ' ' || text[at] == '\t')) {
+        ++at;
+    }
+    if (!value || at >= text.size() || text[at] != '\n') {
+        return std::nullopt;
+    }
+    pos = at + 1;
+    return std::make_pair(match[1].str(), *value);
+}
+
+
+std::string scriptFileText(std::string_view bytes)
+{
+    // Without a byte-order mark Windows PowerShell reads a script in the ANSI code page.
+    const bool marked = bytes.substr(0, 3) == "\xEF\xBB\xBF";
+    return normalizeLineEnds(marked ? std::string(bytes.substr(3)) : latin1ToUtf8(bytes));
 }
 
 } // namespace simhost

@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace simhost {
@@ -34,5 +35,16 @@ std::string toLower(std::string_view text);
 // Latin-1 here), converted to UTF-8: what Windows PowerShell makes of a script
 // file without a byte-order mark.
 std::string latin1ToUtf8(std::string_view bytes);
+
+// CR LF line ends made LF.
+std::string normalizeLineEnds(std::string_view text);
+
+// A script file's bytes as Windows PowerShell reads them (UTF-8 after a
+// byte-order mark, else the ANSI code page), with LF line ends.
+std::string scriptFileText(std::string_view bytes);
+
+// One parameter line "$Name = 'value'" at `pos`, its value as PowerShell
+// reads the literal (which may span lines); moves `pos` past its line break.
+std::optional<std::pair<std::string, std::string>> readParameterLine(const std::string& text, std::size_t& pos);
 
 } // namespace simhost

@@ -12,7 +12,9 @@ namespace {
 
 const std::set<std::string> kCommonKeys { "cases", "sequence", "set", "files", "delayMs", "hang" };
 const std::set<std::string> kPowerShellAnswers { "json", "output", "error" };
-const std::set<std::string> kToolAnswers { "stdout", "stderr", "exitCode", "writeFile" };
+const std::set<std::string> kToolAnswers { "stdout", "stderr", "exitCode", "writeFile", "start" };
+// Keys of a tool's entry beside its "args", acted on before a case is chosen.
+const std::set<std::string> kToolEntryKeys { "waitForProcess", "waitLimitMs" };
 const std::set<std::string> kFileOperations { "write", "mkdir", "copy", "move", "delete" };
 const std::set<std::string> kWriteSources { "from", "text", "json" };
 
@@ -102,8 +104,9 @@ void checkNode(const Json& node, ReplyKind kind, const std::string& pointer, boo
     for (const auto& [key, value] : node.items()) {
         // A command is named by its text, or by a pattern whose groups become parameters.
         const bool commandKey = selector == "command" && (key == "commandPattern" || key == "captures");
+        const bool toolEntryKey = selector == "args" && kToolEntryKeys.count(key) != 0;
         const bool known = kCommonKeys.count(key) != 0 || answers.count(key) != 0 || (inCase && key == "when")
-            || (!selector.empty() && key == selector) || commandKey;
+            || (!selector.empty() && key == selector) || commandKey || toolEntryKey;
         if (!known) {
             fault("unknown key \"" + key + "\"", pointer);
         }
@@ -135,6 +138,18 @@ void checkNode(const Json& node, ReplyKind kind, const std::string& pointer, boo
         }
         expectCount(write, "arg", pointer + "/writeFile");
         expectString(write, "from", pointer + "/writeFile");
+    }
+    if (node.contains("start")) {
+        const Json& start = node["start"];
+        if (!start.is_array() || start.empty() || !std::all_of(start.begin(), start.end(), [](const Json& a) { return a.is_string(); })) {
+            fault("\"start\" is not a list of texts: a program and its arguments", pointer);
+        }
+    }
+    if (node.contains("waitForProcess")) {
+        expectString(node, "waitForProcess", pointer);
+    }
+    if (node.contains("waitLimitMs")) {
+        expectCount(node, "waitLimitMs", pointer);
     }
     if (node.contains("delayMs")) {
         expectCount(node, "delayMs", pointer);

@@ -33,6 +33,7 @@ public:
 #include "cleanup/cleanup_messages.def"
 #include "programs/programs_messages.def"
 #include "rescue/rescue_messages.def"
+#include "rescue/rescue_restore_messages.def"
 #undef BRENVIK_MSG
 
     // Counted messages: the wording follows the count by the language's plural rules.

@@ -15,6 +15,7 @@ namespace brenvik {
 #include "cleanup/cleanup_messages.def"
 #include "programs/programs_messages.def"
 #include "rescue/rescue_messages.def"
+#include "rescue/rescue_restore_messages.def"
 #undef BRENVIK_MSG
 
 } // namespace brenvik

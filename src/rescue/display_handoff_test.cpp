@@ -148,5 +148,14 @@ TEST_F(HandoffFolder, AnEmptyFolderIsRemovedQuietly)
     EXPECT_FALSE(QDir(folder()).exists());
 }
 
+TEST(DriverInstallResult, ATotalThatIsNoNumberIsTheNumberOfEntries)
+{
+    const DisplayDriverRestoreResult text = fromText(R"({"results":[{"exitCode":0},{"exitCode":259}],"total":"5"})");
+    EXPECT_EQ(text.total, 2);
+    EXPECT_EQ(text.error, std::nullopt);
+    EXPECT_EQ(fromText(R"({"results":[],"total":"2"})").error, QStringLiteral("no_infs"));
+    EXPECT_EQ(fromText(R"({"results":[{"exitCode":0}],"total":null})").total, 1);
+}
+
 } // namespace
 } // namespace brenvik

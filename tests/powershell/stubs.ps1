@@ -248,6 +248,29 @@ function New-Folder([string]$Path) {
     $null = Assert-HarnessNoFault 'New-Folder' ([ordered]@{ Path = $Path })
 }
 
+# The rescue restore's wrappers: the wait for the program to end (cmdlets.json
+# "Wait-ProcessEnd" by ProcessId, answering true or false), the network name a
+# profile file saves (cmdlets.json "Get-WlanProfileName" by Path), deleting a
+# file of the drives and starting a program (recorded only).
+$HarnessReplacedFunctions += @('Wait-ProcessEnd', 'Get-WlanProfileName', 'Remove-File', 'Start-App')
+
+function Wait-ProcessEnd([int]$ProcessId, [int]$TimeoutMs) {
+    Invoke-HarnessCmdlet $null 'Wait-ProcessEnd' ([ordered]@{ ProcessId = [string]$ProcessId })
+}
+
+function Get-WlanProfileName([string]$Path) {
+    Invoke-HarnessCmdlet $null 'Get-WlanProfileName' ([ordered]@{ Path = $Path })
+}
+
+function Remove-File([string]$Path) {
+    $null = Assert-HarnessNoFault 'Remove-File' ([ordered]@{ Path = $Path })
+    $HarnessMachine.Files.Remove((ConvertTo-HarnessWindowsPath $Path))
+}
+
+function Start-App([string]$Path) {
+    $null = Assert-HarnessNoFault 'Start-App' ([ordered]@{ Path = $Path })
+}
+
 function Write-Note([string]$Path, [string]$Text) {
     $null = Assert-HarnessNoFault 'Write-Note' ([ordered]@{ Path = $Path; Text = $Text })
     $HarnessMachine.Files[(ConvertTo-HarnessWindowsPath $Path)] = [ordered]@{ size = [Text.Encoding]::UTF8.GetByteCount($Text) }

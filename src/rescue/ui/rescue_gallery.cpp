@@ -10,12 +10,16 @@
 #include "rescue/ui/rescue_backup_cards.h"
 #include "rescue/rescue_inventory.h"
 #include "system/completion.h"
+#include "rescue/ui/rescue_restore_page.h"
 #include "system/probe_errors.h"
+#include "system/ui/question_dialog.h"
 #include "ui_kit/ui/gallery_scene.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QLineEdit>
+#include <QPushButton>
 
 namespace brenvik {
 
@@ -188,6 +192,8 @@ void saveUsbPages(GalleryFrame& frame)
         }
     });
     saveUsbPage(frame, QStringLiteral("usb-repair-empty"), {}, true);
+}
+
 // A backup state shown as it is; nothing runs.
 class ShownBackup final : public RescueBackupNotifier {
 public:
@@ -290,6 +296,109 @@ void saveBackupStates(GalleryFrame& frame)
     saveBackupPart(frame, QStringLiteral("rescue-backup-finished"), finished, targets, withoutOffice);
 }
 
+// A restore holder that shows a given state and runs nothing.
+class ShownRestore final : public RescueRestoreNotifier {
+public:
+    explicit ShownRestore(RescueRestoreState state)
+        : RescueRestoreNotifier(
+              RescueRestoreServices {
+                  [](QString) -> QCoro::Task<RescuePackageInfo> { throw std::runtime_error("shown only"); },
+                  [](QString, std::function<void(RestoreProgress)>) -> QCoro::Task<WifiRestoreResult> {
+                      throw std::runtime_error("shown only");
+                  },
+                  [](QString, std::function<void(RestoreProgress)>) -> QCoro::Task<DriverRestoreOutcome> {
+                      throw std::runtime_error("shown only");
+                  },
+                  [](QString) -> QCoro::Task<void> { throw std::runtime_error("shown only"); },
+                  []() -> QCoro::Task<void> { co_return; },
+                  [](int) {},
+              },
+              state.isElevated, std::nullopt)
+    {
+        setState(std::move(state));
+    }
+};
+
+RescueRestoreState loadedPackage()
+{
+    RescuePackageInfo package;
+    package.path = QStringLiteral("E:\\Brenvik_Rescue_20260824_1030");
+    package.machineName = QStringLiteral("LAPTOP-OMAR");
+    package.createdAt = QDateTime(QDate(2026, 8, 24), QTime(10, 30));
+    package.wifiFilesReady = 11;
+    package.expectedWifi = 12;
+    package.driverFilesReady = 40;
+    package.expectedDrivers = 40;
+    RescueRestoreState state;
+    state.packagePath = package.path;
+    state.package = package;
+    state.isElevated = true;
+    return state;
+}
+
+// The restore page at a column's width; its dialogs are opened by its buttons.
+void saveRestoreStates(GalleryFrame& frame)
+{
+    const auto page = [&frame](RescueRestoreState state, bool nvidia, std::function<void(RescueRestorePage&)> then = {}) {
+        auto* holder = new ShownRestore(std::move(state));
+        auto* shown = new RescueRestorePage(*holder, [nvidia](const QString&) { return nvidia; },
+            [](QWidget*, const QString&, const QString&, std::function<void(const QString&)>) {});
+        holder->setParent(shown);
+        if (then) {
+            then(*shown);
+        }
+        return shown;
+    };
+    frame.savePart(page({}, false), QStringLiteral("restore-empty"));
+    frame.savePart(page(loadedPackage(), false), QStringLiteral("restore-incomplete-package"));
+
+    RescueRestoreState wifi = loadedPackage();
+    wifi.action = RestoreAction::wifi;
+    wifi.progress = RestoreProgress { 3, 10 };
+    wifi.driversResult = driverRestoreMessage({ 2, std::nullopt, 38, true });
+    frame.savePart(page(wifi, false), QStringLiteral("restore-wifi-running"));
+
+    RescueRestoreState remaining = loadedPackage();
+    remaining.wifiResult = wifiRestoreMessage({ 9, 2, 0, 11, std::nullopt });
+    remaining.driversResult = driverRestoreMessage({ 2, std::nullopt, 38, true });
+    remaining.displayDriversRemaining = 2;
+    frame.savePart(page(remaining, false), QStringLiteral("restore-graphics-remaining"));
+
+    RescueRestorePage* asking = page(remaining, true);
+    // Shown in the window, so that its confirmation opens over it.
+    asking->setParent(&frame.window());
+    asking->show();
+    for (QPushButton* button : asking->findChildren<QPushButton*>(QStringLiteral("displayButton"))) {
+        button->click();
+    }
+    frame.settle();
+    for (QWidget* widget : QApplication::topLevelWidgets()) {
+        if (widget->objectName() == QLatin1String("displayConfirmation")) {
+            frame.saveDialog(qobject_cast<QDialog*>(widget), QStringLiteral("restore-graphics-confirmation"));
+        }
+    }
+    delete asking;
+
+    DisplayDriverRestoreResult installed;
+    installed.packageFolder = remaining.packagePath;
+    installed.total = 2;
+    installed.installed = 2;
+    installed.rebootRequired = true;
+    RescueRestoreState green = loadedPackage();
+    green.displayResult = installed;
+    frame.savePart(page(green, false), QStringLiteral("restore-result-installed"));
+
+    DisplayDriverRestoreResult stillRunning = installed;
+    stillRunning.installed = 0;
+    stillRunning.total = 0;
+    stillRunning.rebootRequired = false;
+    stillRunning.error = QStringLiteral("app_still_running");
+    RescueRestoreState red = loadedPackage();
+    red.displayResult = stillRunning;
+    red.isElevated = false;
+    frame.savePart(page(red, false), QStringLiteral("restore-result-failed-not-elevated"));
+}
+
 } // namespace
 
 void registerRescueGallery(GalleryRegistry& registry)
@@ -298,6 +407,7 @@ void registerRescueGallery(GalleryRegistry& registry)
     registry.add(QStringLiteral("usb-dialogs"), saveUsbDialogs);
     registry.add(QStringLiteral("usb-repair-states"), saveUsbPages);
     registry.add(QStringLiteral("rescue-backup"), saveBackupStates);
+    registry.add(QStringLiteral("restore-states"), saveRestoreStates);
 }
 
 } // namespace brenvik

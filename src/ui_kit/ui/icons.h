@@ -75,6 +75,7 @@ enum class Icon : char16_t {
     language = 0xE894,
     laptop = 0xE31E,
     layers = 0xE53B,
+    lightbulb = 0xE0F0,
     lightMode = 0xE518,
     lock = 0xE897,
     lockOpen = 0xE898,

@@ -78,6 +78,7 @@ TEST(IconFont, EveryGlyphTheScreensUseExistsInTheShippedFont)
         Icon::language,
         Icon::laptop,
         Icon::layers,
+        Icon::lightbulb,
         Icon::lightMode,
         Icon::lock,
         Icon::lockOpen,

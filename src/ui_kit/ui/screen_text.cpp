@@ -113,6 +113,7 @@ QString shownOnScreen(const QString& text, Qt::LayoutDirection direction)
 {
     QString shown = text;
     shown.replace(QString::fromUtf8("\U0001F6A9"), iconGlyph(Icon::flag));
+    shown.replace(QString::fromUtf8("\U0001F4A1"), iconGlyph(Icon::lightbulb));
     return direction == Qt::RightToLeft ? fenceLeftToRightRuns(shown) : shown;
 }
 

@@ -48,7 +48,7 @@ QFont::HintingPreference hintingOf(const TextFace& face);
 // `base` in `face`, drawn with its hinting.
 QFont faceFont(const TextFace& face, QFont base = {});
 
-// `text` as the screens draw it: a 🚩 becomes the icon font's flag (the
+// `text` as the screens draw it: a 🚩 and a 💡 become the icon font's flag and bulb (the
 // screens' font families end with the icon font), and on a right-to-left
 // screen every run of Latin letters and figures keeps its own order
 // (fenceLeftToRightRuns).

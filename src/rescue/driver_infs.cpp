@@ -35,6 +35,25 @@ QString withoutSealedSuffix(const QString& path)
     return path.left(path.size() - 4);
 }
 
+// Hands every file below the folder to `visit` with its lower-cased path and
+// whether a sealed twin of it exists; when anything fails, the copies listed
+// in `written` so far are deleted and the failure passes on.
+template <typename Visit>
+void visitInfFiles(FileLayer& files, const QString& folder, const QStringList& written, Visit visit)
+{
+    try {
+        const QStringList listed = filesBelow(files, folder);
+        const QSet<QString> sealed = sealedInfs(listed);
+        for (const QString& path : listed) {
+            const QString lower = path.toLower();
+            visit(path, lower, sealed.contains(lower + QStringLiteral(".bvx")));
+        }
+    } catch (...) {
+        removeFilesQuietly(files, written);
+        throw;
+    }
+}
+
 } // namespace
 
 void removeFilesQuietly(FileLayer& files, const QStringList& paths)
@@ -57,41 +76,32 @@ DriverInfPreparation prepareDriverInfs(
     if (!folderExists(files, driversFolder)) {
         return prepared;
     }
-    try {
-        const QStringList listed = filesBelow(files, driversFolder);
-        const QSet<QString> sealed = sealedInfs(listed);
-        for (const QString& path : listed) {
-            const QString lower = path.toLower();
-            if (lower.endsWith(kSealedInf)) {
-                const QByteArray clear = sealing.open(files.readFile(path));
-                if (isDisplayInf(decodeInfText(clear), adapterIds)) {
-                    ++prepared.displayCount;
-                    continue;
-                }
-                const QString plain = withoutSealedSuffix(path);
-                files.writeFile(plain, clear, WriteMode::replace);
-                prepared.cleanup.append(plain);
-                ++prepared.installableCount;
-            } else if (lower.endsWith(kPlainInf)) {
-                const bool twin = sealed.contains(lower + QStringLiteral(".bvx"));
-                const QByteArray bytes = files.readFile(path);
-                if (!isDisplayInf(decodeInfText(bytes), adapterIds)) {
-                    prepared.installableCount += twin ? 0 : 1;
-                    continue;
-                }
-                // A graphics driver must not reach the driver script, which would
-                // install it while the program's window is open.
-                if (!twin) {
-                    files.writeFile(path + QStringLiteral(".bvx"), sealing.seal(bytes), WriteMode::replace);
-                    ++prepared.displayCount;
-                }
-                files.removeFile(path);
+    visitInfFiles(files, driversFolder, prepared.cleanup, [&](const QString& path, const QString& lower, bool twin) {
+        if (lower.endsWith(kSealedInf)) {
+            const QByteArray clear = sealing.open(files.readFile(path));
+            if (isDisplayInf(decodeInfText(clear), adapterIds)) {
+                ++prepared.displayCount;
+                return;
             }
+            const QString plain = withoutSealedSuffix(path);
+            files.writeFile(plain, clear, WriteMode::replace);
+            prepared.cleanup.append(plain);
+            ++prepared.installableCount;
+        } else if (lower.endsWith(kPlainInf)) {
+            const QByteArray bytes = files.readFile(path);
+            if (!isDisplayInf(decodeInfText(bytes), adapterIds)) {
+                prepared.installableCount += twin ? 0 : 1;
+                return;
+            }
+            // A graphics driver must not reach the driver script, which would
+            // install it while the program's window is open.
+            if (!twin) {
+                files.writeFile(path + QStringLiteral(".bvx"), sealing.seal(bytes), WriteMode::replace);
+                ++prepared.displayCount;
+            }
+            files.removeFile(path);
         }
-    } catch (...) {
-        removeFilesQuietly(files, prepared.cleanup);
-        throw;
-    }
+    });
     return prepared;
 }
 
@@ -102,30 +112,19 @@ DisplayInfPreparation prepareDisplayInfs(
     if (!folderExists(files, driversFolder)) {
         return prepared;
     }
-    try {
-        const QStringList listed = filesBelow(files, driversFolder);
-        const QSet<QString> sealed = sealedInfs(listed);
-        for (const QString& path : listed) {
-            const QString lower = path.toLower();
-            if (lower.endsWith(kSealedInf)) {
-                const QByteArray clear = sealing.open(files.readFile(path));
-                if (!isDisplayInf(decodeInfText(clear), adapterIds)) {
-                    continue;
-                }
+    visitInfFiles(files, driversFolder, prepared.cleanup, [&](const QString& path, const QString& lower, bool twin) {
+        if (lower.endsWith(kSealedInf)) {
+            const QByteArray clear = sealing.open(files.readFile(path));
+            if (isDisplayInf(decodeInfText(clear), adapterIds)) {
                 const QString plain = withoutSealedSuffix(path);
                 files.writeFile(plain, clear, WriteMode::replace);
                 prepared.install.append(plain);
                 prepared.cleanup.append(plain);
-            } else if (lower.endsWith(kPlainInf) && !sealed.contains(lower + QStringLiteral(".bvx"))) {
-                if (isDisplayInf(decodeInfText(files.readFile(path)), adapterIds)) {
-                    prepared.install.append(path);
-                }
             }
+        } else if (lower.endsWith(kPlainInf) && !twin && isDisplayInf(decodeInfText(files.readFile(path)), adapterIds)) {
+            prepared.install.append(path);
         }
-    } catch (...) {
-        removeFilesQuietly(files, prepared.cleanup);
-        throw;
-    }
+    });
     return prepared;
 }
 

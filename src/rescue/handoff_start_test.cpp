@@ -2,6 +2,7 @@
 
 #include "base/formatters.h"
 #include "system/probe_errors.h"
+#include "rescue/restore_test_support.h"
 #include "system/file_layer_test_support.h"
 #include "system/system_test_support.h"
 
@@ -170,20 +171,6 @@ TEST_F(DetachedHandoffTest, AProgramThatDoesNotEndIsReportedStillRunning)
     EXPECT_EQ(Json::parse(readAll(resultFile()).toStdString())["error"], "app_still_running");
 }
 
-// Sealing stand-in: a marker before the bytes; anything else does not open.
-PackageSealing markedSealing()
-{
-    return PackageSealing {
-        [](const QByteArray& sealed) {
-            if (!sealed.startsWith("SEAL")) {
-                throw std::runtime_error("Authentication failed");
-            }
-            return sealed.mid(4);
-        },
-        [](const QByteArray& plain) { return QByteArray("SEAL") + plain; },
-    };
-}
-
 class DisplayHandoffStartTest : public testing::SandboxTest {
 protected:
     void SetUp() override
@@ -201,7 +188,7 @@ protected:
         SystemQueryService service(daemon, testing::binDir());
         try {
             testing::await(startDisplayHandoff(handoff, QStringLiteral("C:\\Pkg"), service, std::make_shared<SystemFileLayer>(),
-                markedSealing(), std::move(start), HandoffProcess { 4242, QStringLiteral("C:\\Brenvik\\brenvik.exe"), now }));
+                testing::markedSealing(), std::move(start), HandoffProcess { 4242, QStringLiteral("C:\\Brenvik\\brenvik.exe"), now }));
         } catch (const std::exception& error) {
             return std::string(error.what());
         }

@@ -111,31 +111,41 @@ std::function<void(RestoreProgress)> RescueRestoreNotifier::progressFor(RestoreA
     };
 }
 
+RescueRestoreState RescueRestoreNotifier::begin(RestoreAction action, const std::function<void(RescueRestoreState&)>& clear)
+{
+    RescueRestoreState running = m_state;
+    running.action = action;
+    running.progress.reset();
+    clear(running);
+    setState(running);
+    return running;
+}
+
+void RescueRestoreNotifier::finish(const std::function<void(RescueRestoreState&)>& apply)
+{
+    RescueRestoreState next = m_state;
+    next.action = RestoreAction::none;
+    next.progress.reset();
+    apply(next);
+    setState(next);
+}
+
 QCoro::Task<void> RescueRestoreNotifier::restoreWifi()
 {
     if (!m_state.package || m_state.action != RestoreAction::none) {
         co_return;
     }
     const std::shared_ptr<bool> alive = m_alive;
-    RescueRestoreState running = m_state;
-    running.action = RestoreAction::wifi;
-    running.wifiResult.reset();
-    running.progress.reset();
-    setState(running);
+    const RescueRestoreState running = begin(RestoreAction::wifi, [](RescueRestoreState& state) { state.wifiResult.reset(); });
     RestoreMessage message;
     try {
         message = wifiRestoreMessage(co_await m_services.restoreWifi(running.packagePath, progressFor(RestoreAction::wifi)));
     } catch (...) {
         message = RestoreMessage { describeProbeError(std::current_exception()), false };
     }
-    if (!*alive) {
-        co_return;
+    if (*alive) {
+        finish([&message](RescueRestoreState& state) { state.wifiResult = message; });
     }
-    RescueRestoreState next = m_state;
-    next.action = RestoreAction::none;
-    next.progress.reset();
-    next.wifiResult = message;
-    setState(next);
 }
 
 QCoro::Task<void> RescueRestoreNotifier::restoreDrivers()
@@ -144,13 +154,11 @@ QCoro::Task<void> RescueRestoreNotifier::restoreDrivers()
         co_return;
     }
     const std::shared_ptr<bool> alive = m_alive;
-    RescueRestoreState running = m_state;
-    running.action = RestoreAction::drivers;
-    running.driversResult.reset();
-    running.progress.reset();
-    running.displayResult.reset();
-    running.displayDriversRemaining = 0;
-    setState(running);
+    const RescueRestoreState running = begin(RestoreAction::drivers, [](RescueRestoreState& state) {
+        state.driversResult.reset();
+        state.displayResult.reset();
+        state.displayDriversRemaining = 0;
+    });
     RestoreMessage message;
     int remaining = 0;
     try {
@@ -161,15 +169,12 @@ QCoro::Task<void> RescueRestoreNotifier::restoreDrivers()
     } catch (...) {
         message = RestoreMessage { describeProbeError(std::current_exception()), false };
     }
-    if (!*alive) {
-        co_return;
+    if (*alive) {
+        finish([&message, remaining](RescueRestoreState& state) {
+            state.driversResult = message;
+            state.displayDriversRemaining = remaining;
+        });
     }
-    RescueRestoreState next = m_state;
-    next.action = RestoreAction::none;
-    next.progress.reset();
-    next.driversResult = message;
-    next.displayDriversRemaining = remaining;
-    setState(next);
 }
 
 QCoro::Task<void> RescueRestoreNotifier::startDisplayRestore()

@@ -74,6 +74,10 @@ protected:
 
 private:
     std::function<void(RestoreProgress)> progressFor(RestoreAction action);
+    // Marks `action` running without progress, with `clear` applied; returns that state.
+    RescueRestoreState begin(RestoreAction action, const std::function<void(RescueRestoreState&)>& clear);
+    // Ends the running action (no action, no progress), with `apply` applied.
+    void finish(const std::function<void(RescueRestoreState&)>& apply);
 
     RescueRestoreServices m_services;
     RescueRestoreState m_state;

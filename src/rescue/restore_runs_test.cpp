@@ -1,6 +1,7 @@
 #include "rescue/restore_runs.h"
 
 #include "base/app_localizations.h"
+#include "rescue/restore_test_support.h"
 #include "system/file_layer_test_support.h"
 #include "system/probe_errors.h"
 #include "system/system_query_service.h"
@@ -14,20 +15,6 @@ namespace brenvik {
 namespace {
 
 using testing::await;
-
-// Sealing stand-in: a marker before the bytes; anything else does not open.
-PackageSealing markedSealing()
-{
-    return PackageSealing {
-        [](const QByteArray& sealed) {
-            if (!sealed.startsWith("SEAL")) {
-                throw std::runtime_error("Authentication failed");
-            }
-            return sealed.mid(4);
-        },
-        [](const QByteArray& plain) { return QByteArray("SEAL") + plain; },
-    };
-}
 
 RescueErrorText codeText()
 {
@@ -73,7 +60,7 @@ protected:
 
     RestoreContext context(RestoreLimits limits = {})
     {
-        return RestoreContext { service.get(), std::make_shared<SystemFileLayer>(), markedSealing(), codeText(), limits };
+        return RestoreContext { service.get(), std::make_shared<SystemFileLayer>(), testing::markedSealing(), codeText(), limits };
     }
 
     ProgressCallback collect()

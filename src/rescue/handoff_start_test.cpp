@@ -1,6 +1,8 @@
 #include "rescue/handoff_start.h"
 
+#include "base/app_localizations.h"
 #include "base/formatters.h"
+#include "rescue/restore_messages.h"
 #include "system/probe_errors.h"
 #include "rescue/restore_test_support.h"
 #include "system/file_layer_test_support.h"
@@ -16,6 +18,8 @@
 
 namespace brenvik {
 namespace {
+
+const EnglishLocalizations kEnglish;
 
 QByteArray readAll(const QString& path)
 {
@@ -162,6 +166,45 @@ TEST_F(DetachedHandoffTest, TheStandInWaitsForTheProgramThenReportsAndStartsItAg
     const std::vector<Json> tools = recordedRequests("tool");
     ASSERT_EQ(tools.size(), 1u);
     EXPECT_EQ(tools[0]["tool"], "powershell");
+}
+
+TEST_F(DetachedHandoffTest, TheHealthyLaptopInstallsBothDriversAndTheProgramReadsItsReport)
+{
+    copyProfile(QStringLiteral("healthy-laptop"));
+    const QString folder = QDir(tempFolder()).filePath(QStringLiteral("rescue_handoff"));
+    const QString marker = QDir(tempFolder()).filePath(QStringLiteral("reopened"));
+    const QString program = QDir(tempFolder()).filePath(QStringLiteral("brenvik"));
+    QFile executable(program);
+    ASSERT_TRUE(executable.open(QIODevice::WriteOnly));
+    executable.write(QStringLiteral("#!/bin/sh\ntouch '%1'\n").arg(marker).toUtf8());
+    executable.close();
+    executable.setPermissions(executable.permissions() | QFileDevice::ExeOwner);
+
+    QProcess running;
+    running.start(QStringLiteral("/bin/sleep"), { QStringLiteral("30") });
+    ASSERT_TRUE(running.waitForStarted());
+    const QString resultFile = writeHandoffPending(folder, QStringLiteral("E:\\Brenvik_Rescue_20260824_1030"), QDateTime::currentDateTime());
+    const ScriptParameters parameters { { QStringLiteral("ParentPid"), QString::number(running.processId()) },
+        { QStringLiteral("InfList"), QStringLiteral(R"(["E:\\Brenvik_Rescue_20260824_1030\\drivers\\igd.inf"])") },
+        { QStringLiteral("CleanupList"), QStringLiteral("[]") }, { QStringLiteral("ResultFile"), resultFile },
+        { QStringLiteral("PackageFolder"), QStringLiteral("E:\\Brenvik_Rescue_20260824_1030") }, { QStringLiteral("AppExe"), program } };
+    const QString script = QDir(folder).filePath(QStringLiteral("install_display.ps1"));
+    QFile file(script);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(handoffScriptBytes(parameters, QStringLiteral("# the asset\n")));
+    file.close();
+    DisplayDriverLauncher().start(script);
+    // The program closes; the stand-in then installs, reports and opens it again.
+    running.kill();
+    running.waitForFinished();
+    ASSERT_TRUE(QTest::qWaitFor([&] { return QFile::exists(marker); }, 15000));
+
+    const std::optional<DisplayDriverRestoreResult> result = readRescueHandoff(folder, QDateTime::currentDateTime());
+    ASSERT_TRUE(result.has_value());
+    EXPECT_EQ(result->packageFolder, QStringLiteral("E:\\Brenvik_Rescue_20260824_1030"));
+    EXPECT_EQ(displayRestoreResultText(*result, &kEnglish),
+        QStringLiteral("Graphics driver installed (2 of 2). Restart the computer to finish the installation."));
+    EXPECT_FALSE(QDir(folder).exists()) << "the start-up read removes the folder";
 }
 
 TEST_F(DetachedHandoffTest, AProgramThatDoesNotEndIsReportedStillRunning)

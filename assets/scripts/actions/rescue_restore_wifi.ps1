@@ -18,7 +18,12 @@ function Write-Reply($fields) {
     $fields | ConvertTo-Json -Compress
 }
 
-# Wraps the .NET file API so that the script harness can stand in for it.
+# Wraps the .NET Windows API so that the script harness can stand in for it.
+function Test-Administrator {
+    $identity = [Security.Principal.WindowsIdentity]::GetCurrent()
+    (New-Object Security.Principal.WindowsPrincipal($identity)).IsInRole([Security.Principal.WindowsBuiltInRole]::Administrator)
+}
+
 function Write-Note([string]$Path, [string]$Text) {
     [IO.File]::WriteAllText($Path, $Text, (New-Object Text.UTF8Encoding($false)))
 }
@@ -66,6 +71,9 @@ try {
         return
     }
 
+    # Profiles for every user of the machine need administrator rights; without
+    # them the networks are restored for the technician's own account.
+    $scope = if (Test-Administrator) { 'user=all' } else { 'user=current' }
     $started = Get-ClockMilliseconds
     $saved = @(Get-SavedProfileNames)
     $names = [System.Collections.Generic.List[string]]::new()
@@ -80,10 +88,10 @@ try {
         }
         $name = ''
         try { $name = Get-WlanProfileName $file.FullName } catch { }
-        if ($name -and $saved -contains $name) {
+        if ($name -and $saved -ccontains $name) {
             $skipped++
         } else {
-            $null = netsh wlan add profile "filename=$($file.FullName)" user=all
+            $null = netsh wlan add profile "filename=$($file.FullName)" $scope
             if ($LASTEXITCODE -eq 0) { $added++ } else { $failed++ }
         }
         if ($name) { $names.Add($name) }
@@ -92,7 +100,7 @@ try {
     }
 
     $after = @(Get-SavedProfileNames)
-    $verified = @($names | Select-Object -Unique | Where-Object { $after -contains $_ }).Count
+    $verified = @($names | Select-Object -Unique | Where-Object { $after -ccontains $_ }).Count
     Write-Reply ([ordered]@{ ok = $true; total = $files.Count; added = $added; skipped = $skipped; failed = $failed; verified = $verified })
 } catch {
     Write-Reply ([ordered]@{ ok = $false; error = 'script_error'; message = $_.Exception.Message })

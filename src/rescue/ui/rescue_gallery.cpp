@@ -7,6 +7,7 @@
 #include "ui_kit/ui/check_box.h"
 #include "rescue/rescue_backup_notifier.h"
 #include "rescue/rescue_targets.h"
+#include "rescue/rescue_ui_mode.h"
 #include "rescue/ui/rescue_backup_cards.h"
 #include "rescue/rescue_inventory.h"
 #include "system/completion.h"
@@ -399,6 +400,19 @@ void saveRestoreStates(GalleryFrame& frame)
     frame.savePart(page(red, false), QStringLiteral("restore-result-failed-not-elevated"));
 }
 
+// The rescue kit page in each mode, switched by its segments.
+void saveRescueKitModes(GalleryFrame& frame)
+{
+    frame.router().push(QStringLiteral("/details/rescue-kit"));
+    frame.settle();
+    frame.saveWindow(QStringLiteral("rescue-kit-backup-mode"));
+    frame.container().read(rescueUiModeHolder).set(RescueUiMode::restore);
+    frame.settle();
+    frame.saveWindow(QStringLiteral("rescue-kit-restore-mode"));
+    frame.container().read(rescueUiModeHolder).set(RescueUiMode::backup);
+    frame.router().pop();
+}
+
 } // namespace
 
 void registerRescueGallery(GalleryRegistry& registry)
@@ -408,6 +422,7 @@ void registerRescueGallery(GalleryRegistry& registry)
     registry.add(QStringLiteral("usb-repair-states"), saveUsbPages);
     registry.add(QStringLiteral("rescue-backup"), saveBackupStates);
     registry.add(QStringLiteral("restore-states"), saveRestoreStates);
+    registry.add(QStringLiteral("rescue-kit-modes"), saveRescueKitModes);
 }
 
 } // namespace brenvik

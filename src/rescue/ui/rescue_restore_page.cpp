@@ -129,10 +129,17 @@ QWidget* RescueRestorePage::folderRow()
     m_field->setLayoutDirection(Qt::LeftToRight);
     connect(m_field, &QLineEdit::returnPressed, this, [this] { m_notifier.choosePackage(m_field->text()); });
     layout->addWidget(m_field, 1);
-    m_spinner = new ProgressSpinner(20, 3);
-    layout->addWidget(m_spinner);
-    m_folderIcon = new IconView(Icon::folder, 22);
-    layout->addWidget(m_folderIcon);
+    // The spinner and the readiness icon stand inside the field, after the
+    // path, as the destination field of the backup shows its icon.
+    auto* inside = new QHBoxLayout(m_field);
+    inside->setContentsMargins(0, 0, 10, 0);
+    inside->setSpacing(0);
+    inside->addStretch(1);
+    m_spinner = new ProgressSpinner(18, 3, m_field);
+    inside->addWidget(m_spinner, 0, Qt::AlignVCenter);
+    m_folderIcon = new IconView(Icon::folder, 18, m_field);
+    inside->addWidget(m_folderIcon, 0, Qt::AlignVCenter);
+    m_field->setTextMargins(0, 0, 30, 0);
     m_browse = new QPushButton(l.restoreBrowse());
     m_browse->setObjectName(QStringLiteral("browse"));
     m_browse->setCursor(Qt::PointingHandCursor);

@@ -33,6 +33,9 @@ packages=(
     libgl1-mesa-dri libglx-mesa0
     # reads back the speaker test's WAV files
     sox
+    # Qt Multimedia's media framework (playback, AAC in MPEG-4, PulseAudio) and
+    # the sound server the audio test's own server-backed tests start
+    gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-plugins-bad pulseaudio
     # the Windows pieces: cross compiler and Wine to run their tests
     g++-mingw-w64-x86-64 wine wine64
 )

@@ -9,6 +9,9 @@
 #include <openssl/evp.h>
 #include <openssl/rand.h>
 
+#include <QScopeGuard>
+
+#include <algorithm>
 #include <cstring>
 #include <vector>
 
@@ -122,11 +125,16 @@ QCoro::Task<SealingKey> rescueSealingKey(SettingsAccess settings)
     co_return sealingKeyFromPhrase(effectiveSealPassphrase(stored));
 }
 
-QByteArray sealBytesWithNonce(const SealingKey& key, const QByteArray& plain, const SealNonce& nonce)
+QByteArray sealBytesWithNonce(const SealingKey& key, QByteArray plain, const SealNonce& nonce)
 {
-    QByteArray sealed(kSealedHeaderBytes + plain.size(), Qt::Uninitialized);
-    std::memcpy(sealed.data(), kMagic, kMagicBytes);
-    std::memcpy(sealed.data() + kMagicBytes, nonce.data(), nonce.size());
+    // The sealed file is the plain bytes moved 32 bytes on behind the header:
+    // the buffer handed over grows by the header and is encrypted where it
+    // lies, so sealing a large file needs no second buffer of its size, and
+    // the plain bytes do not outlive the seal in it. Each piece is copied
+    // aside before the piece before it is written over its first bytes.
+    const qsizetype plainBytes = plain.size();
+    plain.resize(kSealedHeaderBytes + plainBytes);
+    unsigned char* bytes = bytePointer(plain, 0);
 
     const CipherContext context = newContext();
     if (EVP_EncryptInit_ex(context.get(), EVP_aes_256_gcm(), nullptr, nullptr, nullptr) != 1
@@ -134,31 +142,49 @@ QByteArray sealBytesWithNonce(const SealingKey& key, const QByteArray& plain, co
         || EVP_EncryptInit_ex(context.get(), nullptr, nullptr, key.bytes().data(), nonce.data()) != 1) {
         throwCipherFailure("set-up");
     }
-    int written = 0;
-    if (!plain.isEmpty()
-        && EVP_EncryptUpdate(context.get(), bytePointer(sealed, kSealedHeaderBytes), &written, bytePointer(plain, 0),
-               cipherLength(plain.size()))
-            != 1) {
-        throwCipherFailure("encryption");
+    constexpr qsizetype kPiece = 64 * 1024;
+    std::vector<unsigned char> pieces(plainBytes > 0 ? static_cast<std::size_t>(2 * std::min(kPiece, plainBytes)) : 0);
+    const auto wipePieces = qScopeGuard([&pieces] {
+        if (!pieces.empty()) {
+            OPENSSL_cleanse(pieces.data(), pieces.size());
+        }
+    });
+    unsigned char* current = pieces.data();
+    unsigned char* next = current + pieces.size() / 2;
+    if (plainBytes > 0) {
+        std::memcpy(current, bytes, static_cast<std::size_t>(std::min(kPiece, plainBytes)));
+    }
+    for (qsizetype offset = 0; offset < plainBytes;) {
+        const qsizetype length = std::min(kPiece, plainBytes - offset);
+        const qsizetype nextOffset = offset + length;
+        if (nextOffset < plainBytes) {
+            std::memcpy(next, bytes + nextOffset, static_cast<std::size_t>(std::min(kPiece, plainBytes - nextOffset)));
+        }
+        int written = 0;
+        if (EVP_EncryptUpdate(context.get(), bytes + kSealedHeaderBytes + offset, &written, current, cipherLength(length)) != 1
+            || written != length) {
+            throwCipherFailure("encryption");
+        }
+        std::swap(current, next);
+        offset = nextOffset;
     }
     int tail = 0;
-    if (EVP_EncryptFinal_ex(context.get(), bytePointer(sealed, kSealedHeaderBytes + written), &tail) != 1
-        || written + tail != plain.size()
-        || EVP_CIPHER_CTX_ctrl(
-               context.get(), EVP_CTRL_GCM_GET_TAG, kSealTagBytes, bytePointer(sealed, kMagicBytes + kSealNonceBytes))
-            != 1) {
+    if (EVP_EncryptFinal_ex(context.get(), bytes + kSealedHeaderBytes + plainBytes, &tail) != 1 || tail != 0
+        || EVP_CIPHER_CTX_ctrl(context.get(), EVP_CTRL_GCM_GET_TAG, kSealTagBytes, bytes + kMagicBytes + kSealNonceBytes) != 1) {
         throwCipherFailure("finish");
     }
-    return sealed;
+    std::memcpy(bytes, kMagic, kMagicBytes);
+    std::memcpy(bytes + kMagicBytes, nonce.data(), nonce.size());
+    return plain;
 }
 
-QByteArray sealBytesWithKey(const SealingKey& key, const QByteArray& plain)
+QByteArray sealBytesWithKey(const SealingKey& key, QByteArray plain)
 {
     SealNonce nonce {};
     if (RAND_bytes(nonce.data(), static_cast<int>(nonce.size())) != 1) {
         throwCipherFailure("no random nonce");
     }
-    return sealBytesWithNonce(key, plain, nonce);
+    return sealBytesWithNonce(key, std::move(plain), nonce);
 }
 
 QByteArray openSealedWithKey(const SealingKey& key, const QByteArray& sealed)
@@ -199,7 +225,7 @@ QByteArray openSealedWithKey(const SealingKey& key, const QByteArray& sealed)
 QCoro::Task<QByteArray> sealBytes(SettingsAccess settings, QByteArray plain)
 {
     auto key = std::make_shared<SealingKey>(co_await rescueSealingKey(std::move(settings)));
-    auto work = [key, plain = std::move(plain)] { return sealBytesWithKey(*key, plain); };
+    auto work = [key, plain = std::move(plain)]() mutable { return sealBytesWithKey(*key, std::move(plain)); };
     co_return co_await onThreadPool(std::move(work));
 }
 
@@ -283,10 +309,10 @@ int sealFolderWithKey(const SealingKey& key, FileLayer& files, const QString& fo
     }
     int sealed = 0;
     for (const QString& path : matching.files) {
-        const QByteArray plain = files.readFile(path);
+        QByteArray plain = files.readFile(path);
         const QString target = path + QLatin1String(kSealedExtension);
         try {
-            files.writeFile(target, sealBytesWithKey(key, plain), WriteMode::replace);
+            files.writeFile(target, sealBytesWithKey(key, std::move(plain)), WriteMode::replace);
         } catch (...) {
             // A cut-short copy would pass for a sealed file; the plain one stays.
             try {

@@ -63,9 +63,11 @@ QString effectiveSealPassphrase(const std::optional<QString>& stored);
 QCoro::Task<SealingKey> rescueSealingKey(SettingsAccess settings);
 
 // Seals with a given nonce; the seam through which tests give known nonces.
-QByteArray sealBytesWithNonce(const SealingKey& key, const QByteArray& plain, const SealNonce& nonce);
+// A buffer handed over (moved in, not shared) becomes the sealed bytes, so
+// no second buffer of its size is made.
+QByteArray sealBytesWithNonce(const SealingKey& key, QByteArray plain, const SealNonce& nonce);
 // Seals with a fresh random nonce.
-QByteArray sealBytesWithKey(const SealingKey& key, const QByteArray& plain);
+QByteArray sealBytesWithKey(const SealingKey& key, QByteArray plain);
 // The plain bytes. Throws FormatError "not a Brenvik sealed file" for fewer
 // than 32 bytes or another magic, SealedAuthenticationError when the tag
 // does not verify.

@@ -6,6 +6,7 @@
 #include "testing/test_support.h"
 
 #include <gtest/gtest.h>
+#include <openssl/evp.h>
 
 #include <algorithm>
 
@@ -74,6 +75,54 @@ TEST(SealedFile, MatchesTheNistKnownAnswersAndOpensThemAgain)
         EXPECT_EQ(sealed.mid(16, 16).toHex(), QByteArray(vector.tag));
         EXPECT_EQ(sealed.mid(32).toHex(), QByteArray(vector.cipher));
         EXPECT_EQ(openSealedWithKey(key, sealed), plain);
+    }
+}
+
+// AES-256-GCM of `plain` in one call, the way any other program would seal
+// it: the yardstick for the piecewise sealing of large buffers.
+QByteArray oneShotSeal(const std::array<std::uint8_t, 32>& key, const SealNonce& nonce, const QByteArray& plain)
+{
+    QByteArray cipher(plain.size() + 16, Qt::Uninitialized);
+    std::array<unsigned char, 16> tag {};
+    EVP_CIPHER_CTX* context = EVP_CIPHER_CTX_new();
+    int written = 0;
+    int tail = 0;
+    const bool ok = EVP_EncryptInit_ex(context, EVP_aes_256_gcm(), nullptr, key.data(), nonce.data()) == 1
+        && EVP_EncryptUpdate(context, reinterpret_cast<unsigned char*>(cipher.data()), &written,
+               reinterpret_cast<const unsigned char*>(plain.constData()), static_cast<int>(plain.size()))
+            == 1
+        && EVP_EncryptFinal_ex(context, reinterpret_cast<unsigned char*>(cipher.data()) + written, &tail) == 1
+        && EVP_CIPHER_CTX_ctrl(context, EVP_CTRL_GCM_GET_TAG, 16, tag.data()) == 1;
+    EVP_CIPHER_CTX_free(context);
+    EXPECT_TRUE(ok);
+    cipher.resize(written + tail);
+    return "BVX1"_ba + QByteArray(reinterpret_cast<const char*>(nonce.data()), 12) + QByteArray(reinterpret_cast<const char*>(tag.data()), 16)
+        + cipher;
+}
+
+TEST(SealedFile, LargeBuffersAreSealedWhereTheyLieAsOneCallWouldSealThem)
+{
+    const std::array<std::uint8_t, 32> raw = hexArray<32>("82c4f12eeec3b2d3d157b0f992d292b237478d2cecc1d5f161389b97f999057a");
+    const SealingKey key(raw);
+    const SealNonce nonce = hexArray<12>("7b40b20f5f397177990ef2d1");
+    // Around the 64 KiB pieces the buffer is sealed in: one byte, one piece
+    // less one, exactly one, one more, two and a bit, and a larger odd size.
+    for (const qsizetype size : { qsizetype(1), qsizetype(65535), qsizetype(65536), qsizetype(65537), qsizetype(131077), qsizetype(1'000'003) }) {
+        SCOPED_TRACE(size);
+        QByteArray plain(size, Qt::Uninitialized);
+        for (qsizetype i = 0; i < size; ++i) {
+            plain[i] = static_cast<char>((i * 131 + i / 251) & 0xFF);
+        }
+        const QByteArray expected = oneShotSeal(raw, nonce, plain);
+        const QByteArray keptByTheCaller = plain;
+        // Shared with the caller: the caller's bytes stay as they were.
+        EXPECT_EQ(sealBytesWithNonce(key, keptByTheCaller, nonce), expected);
+        EXPECT_EQ(keptByTheCaller, plain);
+        // Handed over: the same sealed bytes, in the buffer that held the plain ones.
+        QByteArray handedOver = plain;
+        handedOver.detach();
+        EXPECT_EQ(sealBytesWithNonce(key, std::move(handedOver), nonce), expected);
+        EXPECT_EQ(openSealedWithKey(key, expected), plain);
     }
 }
 

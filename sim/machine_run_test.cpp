@@ -262,7 +262,9 @@ TEST_F(MachineRunTest, APowerShellToolAnswersByItsScriptsParametersWaitsAndStart
     const ToolReply ended = run.tool("powershell", { "-File", script("a.ps1", "0") });
     EXPECT_EQ(ended.standardOutput, "It's ‘one’\nline") << "the prelude is read as PowerShell reads its literals";
     EXPECT_EQ(ended.exitCode, 0);
-    for (int i = 0; i < 200 && !fs::exists(marker); ++i) {
+    // The started program writes the marker in its own time: a busy machine gets ten seconds.
+    for (const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+         !fs::exists(marker) && std::chrono::steady_clock::now() < deadline;) {
         std::this_thread::sleep_for(std::chrono::milliseconds(10));
     }
     EXPECT_TRUE(fs::exists(marker)) << "the program was started";

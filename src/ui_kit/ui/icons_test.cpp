@@ -154,5 +154,21 @@ TEST(IconFont, EveryGlyphTheScreensUseExistsInTheShippedFont)
     EXPECT_TRUE(QFontDatabase::families().contains(QStringLiteral("Tajawal")));
 }
 
+// A system may carry a font of the same family (Debian's icon font package
+// ships it as TTF, WOFF and WOFF2); the glyphs must still come from the file
+// the program ships. A WOFF2 unpacked by FreeType has a zero checksum and the
+// "lossless transform" flag in its head table, so the tables tell the files apart.
+TEST(IconFont, GlyphsComeFromTheShippedFileEvenWhereTheSystemHasTheSameFamily)
+{
+    const QString fonts = QDir(testing::binDir()).filePath(QStringLiteral("assets/fonts"));
+    ASSERT_TRUE(loadAppFonts(fonts));
+    const QRawFont shipped(QDir(fonts).filePath(QStringLiteral("MaterialIcons-Regular.ttf")), 24);
+    ASSERT_TRUE(shipped.isValid());
+    const QRawFont used = QRawFont::fromFont(iconFont(24));
+    ASSERT_TRUE(used.isValid());
+    EXPECT_EQ(used.familyName(), QString::fromLatin1(kIconFontFamily));
+    EXPECT_EQ(used.fontTable("head").toHex().toStdString(), shipped.fontTable("head").toHex().toStdString());
+}
+
 } // namespace
 } // namespace brenvik

@@ -80,7 +80,7 @@ void RootApp::showStack()
     for (const RouteEntry& entry : m_router.stack()) {
         QWidget* page = m_entryPages.take(entry.key);
         if (page == nullptr) {
-            page = entry.isShell() ? new ShellScaffold(m_container, m_router, [this](const RouteMatch& m) { return buildPage(m); })
+            page = entry.isShell() ? new ShellScaffold(m_container, m_router, [this](const RouteMatch& m) { return buildPage(m); }, m_stack)
                                    : buildPage(entry.match);
             m_stack->addWidget(page);
         }

@@ -45,6 +45,7 @@ void firstFrame(benchmark::State& state, const char* program)
 } // namespace
 
 BENCHMARK_CAPTURE(firstFrame, minimal_window, "first-frame-minimal")->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
+BENCHMARK_CAPTURE(firstFrame, one_line_of_text, "first-frame-text")->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 BENCHMARK_CAPTURE(firstFrame, brenvik_shell, "first-frame-brenvik")->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(20);
 
 BENCHMARK_MAIN();

@@ -23,19 +23,34 @@ namespace {
 
 constexpr auto kDisposeLimit = std::chrono::seconds(3);
 
+// GCC 12 destroys a braced temporary that stands in a co_await or co_return
+// expression of a coroutine twice (the sealing key's count was freed a
+// second time, and the restore crashed): the records below are built member
+// by member in named variables.
+
 // Opening and sealing with the key of the pass phrase in force now.
 QCoro::Task<PackageSealing> packageSealing(SettingsAccess settings)
 {
     auto key = std::make_shared<SealingKey>(co_await rescueSealingKey(settings));
-    co_return PackageSealing {
-        [key](const QByteArray& sealed) { return openSealedWithKey(*key, sealed); },
-        [key](const QByteArray& plain) { return sealBytesWithKey(*key, plain); },
-    };
+    PackageSealing sealing;
+    sealing.open = [key](const QByteArray& sealed) { return openSealedWithKey(*key, sealed); };
+    sealing.seal = [key](const QByteArray& plain) { return sealBytesWithKey(*key, plain); };
+    co_return sealing;
 }
 
 std::optional<QString> errorTextOf(const Json& reply)
 {
     return rescueErrorText(reply, currentAppLocalizations());
+}
+
+QCoro::Task<RestoreContext> restoreContext(SystemQueryService* service, std::shared_ptr<FileLayer> files, SettingsAccess settings)
+{
+    RestoreContext context;
+    context.service = service;
+    context.files = std::move(files);
+    context.sealing = co_await packageSealing(std::move(settings));
+    context.errorText = errorTextOf;
+    co_return context;
 }
 
 QCoro::Task<void> disposeThenComplete(PowerShellDaemon& daemon, std::shared_ptr<Completion<std::monostate>> done)
@@ -47,15 +62,15 @@ QCoro::Task<void> disposeThenComplete(PowerShellDaemon& daemon, std::shared_ptr<
 QCoro::Task<WifiRestoreResult> restoreWifiWith(
     SystemQueryService* service, std::shared_ptr<FileLayer> files, SettingsAccess settings, QString folder, ProgressCallback onProgress)
 {
-    PackageSealing sealing = co_await packageSealing(settings);
-    co_return co_await runWifiRestore(RestoreContext { service, files, sealing, errorTextOf, {} }, folder, std::move(onProgress));
+    RestoreContext context = co_await restoreContext(service, std::move(files), std::move(settings));
+    co_return co_await runWifiRestore(std::move(context), std::move(folder), std::move(onProgress));
 }
 
 QCoro::Task<DriverRestoreOutcome> restoreDriversWith(
     SystemQueryService* service, std::shared_ptr<FileLayer> files, SettingsAccess settings, QString folder, ProgressCallback onProgress)
 {
-    PackageSealing sealing = co_await packageSealing(settings);
-    co_return co_await runDriverRestore(RestoreContext { service, files, sealing, errorTextOf, {} }, folder, std::move(onProgress));
+    RestoreContext context = co_await restoreContext(service, std::move(files), std::move(settings));
+    co_return co_await runDriverRestore(std::move(context), std::move(folder), std::move(onProgress));
 }
 
 QCoro::Task<void> handOffWith(SystemQueryService* service, std::shared_ptr<FileLayer> files, SettingsAccess settings,

@@ -167,8 +167,13 @@ NavigationRail::NavigationRail(QWidget* parent) : QWidget(parent)
     const QList<RailDestination>& destinations = railDestinations();
     for (int i = 0; i < destinations.size(); ++i) {
         auto* entry = new RailEntry(destinations[i], this);
-        connect(entry, &RailEntry::clicked, this, [this, i] {
-            // The rail shows the shell's branch, not the click: the router decides.
+        // Every press toggles the entry once, whether a click, a key or an
+        // assistive tool's toggle action (which toggles without clicking).
+        connect(entry, &RailEntry::toggled, this, [this, i] {
+            if (m_showingSelection) {
+                return;
+            }
+            // The rail shows the shell's branch, not the press: the router decides.
             setSelectedIndex(m_selected);
             emit entrySelected(i);
         });
@@ -198,9 +203,11 @@ void NavigationRail::setExtended(bool extended)
 void NavigationRail::setSelectedIndex(int index)
 {
     m_selected = index;
+    m_showingSelection = true;
     for (int i = 0; i < m_entries.size(); ++i) {
         m_entries[i]->setChecked(i == index);
     }
+    m_showingSelection = false;
 }
 
 void NavigationRail::setDarkMode(bool dark)

@@ -77,6 +77,8 @@ private:
     QToolButton* m_themeToggle;
     bool m_extended = true;
     int m_selected = 0;
+    // Set while the rail itself checks the selected entry, which is no press.
+    bool m_showingSelection = false;
 };
 
 } // namespace brenvik

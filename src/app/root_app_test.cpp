@@ -21,6 +21,7 @@
 
 #include "testing/test_support.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QDir>
 #include <QLabel>
@@ -149,6 +150,28 @@ TEST_F(RootAppTest, ABranchKeepsItsPageWhileAnotherIsShownAndAReselectReturnsToI
     EXPECT_EQ(m_router.location(), QStringLiteral("/tests"));
     EXPECT_FALSE(m_router.canPop());
     EXPECT_EQ(m_root->shell()->currentPage(), tests);
+}
+
+// Screen readers, voice control and desktop test robots offer a rail
+// entry's one action, "Toggle", which toggles the entry without a click.
+TEST_F(RootAppTest, ARailEntryToggledByAnAssistiveToolOpensLikeAClick)
+{
+    open();
+    QSignalSpy selected(rail(), &NavigationRail::entrySelected);
+    clickRail(kTestsEntry);
+    EXPECT_EQ(selected.count(), 1) << "a click is one press";
+
+    QAccessibleInterface* entry = QAccessible::queryAccessibleInterface(rail()->entries()[kCleanerEntry]);
+    ASSERT_NE(entry, nullptr);
+    ASSERT_NE(entry->actionInterface(), nullptr);
+    EXPECT_EQ(entry->actionInterface()->actionNames().value(0), QAccessibleActionInterface::toggleAction());
+    entry->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+    settle();
+    EXPECT_EQ(selected.count(), 2);
+    EXPECT_EQ(m_router.location(), QStringLiteral("/cleaner"));
+    for (int i = 0; i < rail()->entries().size(); ++i) {
+        EXPECT_EQ(rail()->entries()[i]->isChecked(), i == kCleanerEntry) << i;
+    }
 }
 
 TEST_F(RootAppTest, RailPagesArePushedOverTheShellAndBackReturnsToIt)

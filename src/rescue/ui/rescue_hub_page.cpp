@@ -58,8 +58,10 @@ RescueHubPage::RescueHubPage(AppContainer& container, QWidget* parent)
         button->setProperty("buttonStyle", QStringLiteral("segment"));
         group->addButton(button);
         row->addWidget(button, 1);
-        connect(button, &QPushButton::clicked, this, [this, mode = mode] {
-            if (m_mode.value() != mode) {
+        // Toggled, not clicked: an assistive tool's toggle action checks the
+        // segment without a click.
+        connect(button, &QPushButton::toggled, this, [this, mode = mode](bool checked) {
+            if (checked && m_mode.value() != mode) {
                 m_mode.set(mode);
             }
         });

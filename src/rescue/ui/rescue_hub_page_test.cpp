@@ -8,6 +8,7 @@
 #include "rescue/ui/rescue_backup_cards.h"
 #include "rescue/ui/rescue_restore_page.h"
 
+#include <QAccessible>
 #include <QPushButton>
 #include <QTest>
 
@@ -98,6 +99,19 @@ TEST_F(RescueHubPageTest, TheSwitchChoosesTheModeWhichLastsAcrossVisits)
     RescueHubPage& again = show();
     EXPECT_TRUE(again.segment(RescueUiMode::restore)->isChecked()) << "the holder outlives the page";
     EXPECT_NE(qobject_cast<RescueRestorePage*>(again.content()), nullptr);
+}
+
+// An assistive tool's "Toggle" checks the segment without a click.
+TEST_F(RescueHubPageTest, ASegmentToggledByAnAssistiveToolSwitchesTheMode)
+{
+    RescueHubPage& hub = show();
+    QAccessibleInterface* restore = QAccessible::queryAccessibleInterface(hub.segment(RescueUiMode::restore));
+    ASSERT_NE(restore, nullptr);
+    ASSERT_NE(restore->actionInterface(), nullptr);
+    restore->actionInterface()->doAction(QAccessibleActionInterface::toggleAction());
+    EXPECT_EQ(container.read(rescueUiModeHolder).value(), RescueUiMode::restore);
+    EXPECT_NE(qobject_cast<RescueRestorePage*>(hub.content()), nullptr);
+    EXPECT_FALSE(hub.segment(RescueUiMode::backup)->isChecked());
 }
 
 TEST_F(RescueHubPageTest, AHandoffResultOpensTheRestoreMode)

@@ -9,15 +9,24 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPainterPath>
+#include <QProgressBar>
 #include <QVBoxLayout>
 #include <QVariantAnimation>
 
+#include <algorithm>
+#include <cmath>
+
 namespace brenvik {
 
-class LabelledProgressBar::Bar : public QWidget {
+// A progress bar to assistive tools (role and value, read as per mille of
+// the range, or busy without one); drawn here, not by the style.
+class LabelledProgressBar::Bar : public QProgressBar {
 public:
-    explicit Bar(QWidget* parent) : QWidget(parent), m_animation(new QVariantAnimation(this))
+    static constexpr int kSteps = 1000;
+
+    explicit Bar(QWidget* parent) : QProgressBar(parent), m_animation(new QVariantAnimation(this))
     {
+        setTextVisible(false);
         setFixedHeight(8);
         setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
         m_animation->setStartValue(0.0);
@@ -27,9 +36,19 @@ public:
         connect(m_animation, &QVariantAnimation::valueChanged, this, qOverload<>(&QWidget::update));
     }
 
+    // The style's sizes are for its own drawing; the track takes what the row gives it.
+    QSize sizeHint() const override { return QWidget::sizeHint(); }
+    QSize minimumSizeHint() const override { return QWidget::minimumSizeHint(); }
+
     void setFraction(std::optional<double> fraction)
     {
         m_fraction = fraction;
+        if (fraction) {
+            setRange(0, kSteps);
+            setValue(static_cast<int>(std::lround(std::clamp(*fraction, 0.0, 1.0) * kSteps)));
+        } else {
+            setRange(0, 0);
+        }
         if (m_fraction) {
             m_animation->stop();
         } else if (isVisible()) {

@@ -14,8 +14,10 @@
 #include "ui_kit/ui/text_order_test_support.h"
 #include "ui_kit/ui/value_tile.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QImage>
+#include <QProgressBar>
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTest>
@@ -291,6 +293,30 @@ TEST(LabelledProgressBarWidget, PercentAndCaption)
     EXPECT_EQ(bar.percentText(), QStringLiteral("100%"));
     bar.setProgress(std::nullopt);
     EXPECT_EQ(bar.percentText(), QString());
+}
+
+// What a screen reader reads of the bar: a progress bar whose value stands
+// where the fraction does, or one without a range while it has none.
+TEST(LabelledProgressBarWidget, AssistiveToolsReadTheFraction)
+{
+    LabelledProgressBar bar(0.3, QStringLiteral("3 of 10"));
+    QAccessibleInterface* track = QAccessible::queryAccessibleInterface(bar.findChild<QProgressBar*>());
+    ASSERT_NE(track, nullptr);
+    EXPECT_EQ(track->role(), QAccessible::ProgressBar);
+    QAccessibleValueInterface* value = track->valueInterface();
+    ASSERT_NE(value, nullptr);
+    const auto fraction = [value] {
+        const double minimum = value->minimumValue().toDouble();
+        const double maximum = value->maximumValue().toDouble();
+        return maximum > minimum ? std::optional((value->currentValue().toDouble() - minimum) / (maximum - minimum)) : std::nullopt;
+    };
+    EXPECT_DOUBLE_EQ(fraction().value_or(-1), 0.3);
+    bar.setProgress(0.99, QStringLiteral("10 of 10"));
+    EXPECT_DOUBLE_EQ(fraction().value_or(-1), 0.99);
+    bar.setProgress(std::nullopt);
+    EXPECT_EQ(fraction(), std::nullopt);
+    bar.setProgress(0.0);
+    EXPECT_DOUBLE_EQ(fraction().value_or(-1), 0.0);
 }
 
 TEST(BusyButtonWidget, BusyAloneDoesNotDisable)

@@ -126,6 +126,9 @@ QWidget* RescueRestorePage::folderRow()
     layout->setSpacing(10);
     m_field = new QLineEdit;
     m_field->setPlaceholderText(l.restorePackageFolderHint());
+    // The label above stands in another row, so a screen reader would not
+    // find it as the field's buddy.
+    m_field->setAccessibleName(l.restorePackageFolderLabel());
     m_field->setLayoutDirection(Qt::LeftToRight);
     connect(m_field, &QLineEdit::returnPressed, this, [this] { m_notifier.choosePackage(m_field->text()); });
     layout->addWidget(m_field, 1);

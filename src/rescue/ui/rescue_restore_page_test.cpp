@@ -8,6 +8,7 @@
 #include "ui_kit/ui/screen_text.h"
 #include "ui_kit/ui/value_tile.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QLineEdit>
 #include <QTest>
@@ -316,6 +317,8 @@ TEST_F(RestorePageTest, TheFieldStartsFromThePackagePathAndABrowsedFolderIsChose
 {
     RescueRestorePage* page = open(loaded());
     EXPECT_EQ(page->pathField()->text(), package().path);
+    // What a screen reader says of the field: its label stands in another row.
+    EXPECT_EQ(QAccessible::queryAccessibleInterface(page->pathField())->text(QAccessible::Name), QStringLiteral("Package folder path"));
     page->pathField()->setText(QStringLiteral("   "));
     QTest::mouseClick(page->findChild<QPushButton*>(QStringLiteral("browse")), Qt::LeftButton);
     EXPECT_EQ(pickerTitle, QStringLiteral("Choose the rescue package folder (Brenvik_Rescue_…)"));

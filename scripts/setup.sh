@@ -33,6 +33,10 @@ packages=(
     libgl1-mesa-dri libglx-mesa0
     # reads back the speaker test's WAV files
     sox
+    # the desktop on which the restore's end-to-end test drives the program:
+    # a session bus and the accessibility bus (AT-SPI) with its registry; Qt's
+    # X11 platform, which speaks AT-SPI, comes with qt6-base-dev
+    dbus at-spi2-core
     # Qt Multimedia's media framework (playback, AAC in MPEG-4, PulseAudio) and
     # the sound server the audio test's own server-backed tests start
     gstreamer1.0-plugins-base gstreamer1.0-plugins-good gstreamer1.0-plugins-bad pulseaudio

@@ -3,6 +3,7 @@
 #include "base/app_localizations.h"
 #include "base/fake_settings_test_support.h"
 #include "data/settings_store.h"
+#include "rescue/rescue_machine_test_support.h"
 #include "rescue/rescue_package.h"
 #include "rescue/sealed_file.h"
 #include "system/system_query_service.h"
@@ -40,13 +41,7 @@ protected:
     void useWornLaptopWithAStick()
     {
         copyProfile(QStringLiteral("worn-laptop"));
-        QFile file(profileFolder() + QStringLiteral("/windows.json"));
-        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-        Json windows = Json::parse(file.readAll().toStdString());
-        file.close();
-        windows["drives"]["E:"] = Json { { "folder", "E" }, { "fileSystem", "FAT32" }, { "sizeBytes", 15'373'729'792LL },
-            { "freeBytes", 15'000'000'000LL }, { "type", "removable" }, { "label", "RESCUE" }, { "removable", true } };
-        writeProfileFile(QStringLiteral("windows.json"), QByteArray::fromStdString(windows.dump(2)));
+        writeProfileFile(QStringLiteral("windows.json"), testing::wornLaptopWithUsbStick());
     }
 
     // A fresh container over the machine: the PowerShell process and the pass

@@ -3,8 +3,8 @@
 // accessibility bus (AT-SPI) on a desktop of the test's own. The package is
 // the one a backup of the simulated laptop writes to its USB stick.
 #include "base/fake_settings_test_support.h"
-#include "base/json.h"
 #include "rescue/rescue_backup_notifier.h"
+#include "rescue/rescue_machine_test_support.h"
 #include "rescue/rescue_package.h"
 #include "system/file_layer.h"
 #include "system/system_query_service.h"
@@ -12,7 +12,6 @@
 #include "testing/accessible_desktop.h"
 
 #include <QDir>
-#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
@@ -92,14 +91,7 @@ protected:
     void prepareMachine()
     {
         copyProfile(QStringLiteral("worn-laptop"));
-        QFile file(profileFolder() + QStringLiteral("/windows.json"));
-        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-        Json windows = Json::parse(file.readAll().toStdString());
-        file.close();
-        ASSERT_TRUE(windows.value("elevated", false));
-        windows["drives"]["E:"] = Json { { "folder", "E" }, { "fileSystem", "FAT32" }, { "sizeBytes", 15'373'729'792LL },
-            { "freeBytes", 15'000'000'000LL }, { "type", "removable" }, { "label", "RESCUE" }, { "removable", true } };
-        writeProfileFile(QStringLiteral("windows.json"), QByteArray::fromStdString(windows.dump(2)));
+        writeProfileFile(QStringLiteral("windows.json"), testing::wornLaptopWithUsbStick());
         const QString intel = QStringLiteral("rescue/drivers/igdlh64.inf_amd64_a1b2c3d4/");
         writeProfileFile(intel + QStringLiteral("igdlh64.inf"), displayInf("igdlh64"));
         writeProfileFile(intel + QStringLiteral("subfolder/igdlh64_helper.inf"), displayInf("igdlh64_helper"));

@@ -23,34 +23,19 @@ namespace {
 
 constexpr auto kDisposeLimit = std::chrono::seconds(3);
 
-// GCC 12 destroys a braced temporary that stands in a co_await or co_return
-// expression of a coroutine twice (the sealing key's count was freed a
-// second time, and the restore crashed): the records below are built member
-// by member in named variables.
-
 // Opening and sealing with the key of the pass phrase in force now.
 QCoro::Task<PackageSealing> packageSealing(SettingsAccess settings)
 {
     auto key = std::make_shared<SealingKey>(co_await rescueSealingKey(settings));
-    PackageSealing sealing;
-    sealing.open = [key](const QByteArray& sealed) { return openSealedWithKey(*key, sealed); };
-    sealing.seal = [key](const QByteArray& plain) { return sealBytesWithKey(*key, plain); };
-    co_return sealing;
+    co_return PackageSealing {
+        [key](const QByteArray& sealed) { return openSealedWithKey(*key, sealed); },
+        [key](const QByteArray& plain) { return sealBytesWithKey(*key, plain); },
+    };
 }
 
 std::optional<QString> errorTextOf(const Json& reply)
 {
     return rescueErrorText(reply, currentAppLocalizations());
-}
-
-QCoro::Task<RestoreContext> restoreContext(SystemQueryService* service, std::shared_ptr<FileLayer> files, SettingsAccess settings)
-{
-    RestoreContext context;
-    context.service = service;
-    context.files = std::move(files);
-    context.sealing = co_await packageSealing(std::move(settings));
-    context.errorText = errorTextOf;
-    co_return context;
 }
 
 QCoro::Task<void> disposeThenComplete(PowerShellDaemon& daemon, std::shared_ptr<Completion<std::monostate>> done)
@@ -62,14 +47,20 @@ QCoro::Task<void> disposeThenComplete(PowerShellDaemon& daemon, std::shared_ptr<
 QCoro::Task<WifiRestoreResult> restoreWifiWith(
     SystemQueryService* service, std::shared_ptr<FileLayer> files, SettingsAccess settings, QString folder, ProgressCallback onProgress)
 {
-    RestoreContext context = co_await restoreContext(service, std::move(files), std::move(settings));
+    // Awaited first, then held in a named context: GCC 12 mishandles a braced
+    // temporary in a co_await expression (passed to a coroutine, or holding
+    // a co_await itself), which freed the sealing key too early or twice and
+    // crashed the program during or at the end of the restore.
+    PackageSealing sealing = co_await packageSealing(settings);
+    RestoreContext context { service, std::move(files), std::move(sealing), errorTextOf, {} };
     co_return co_await runWifiRestore(std::move(context), std::move(folder), std::move(onProgress));
 }
 
 QCoro::Task<DriverRestoreOutcome> restoreDriversWith(
     SystemQueryService* service, std::shared_ptr<FileLayer> files, SettingsAccess settings, QString folder, ProgressCallback onProgress)
 {
-    RestoreContext context = co_await restoreContext(service, std::move(files), std::move(settings));
+    PackageSealing sealing = co_await packageSealing(settings);
+    RestoreContext context { service, std::move(files), std::move(sealing), errorTextOf, {} };
     co_return co_await runDriverRestore(std::move(context), std::move(folder), std::move(onProgress));
 }
 

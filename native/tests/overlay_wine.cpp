@@ -475,12 +475,20 @@ std::vector<int> highlightedItems(HWND overlay)
     return items;
 }
 
+std::int32_t eventsWithin(std::chrono::milliseconds limit)
+{
+    std::int32_t events = 0;
+    waitFor([&events] { return (events = NetOverlayTakeEvents()) != 0; }, limit);
+    return events;
+}
+
 // Walks the menu that `open` opens with `keys` and, once every open level
 // highlights what `expected` says, chooses with Enter. Under Wine without a
 // window manager a focus change that arrives late can end a menu's loop in the
-// middle of a walk, with nothing chosen; the walk then starts again on a menu
-// opened afresh, at most three times. Answers whether Enter was pressed.
-bool chooseWithKeys(HWND overlay, HWND alreadyOpen, const std::function<HWND()>& open,
+// middle of a walk, or between the last look at it and the Enter, with nothing
+// chosen; the walk then starts again on a menu opened afresh, at most three
+// times. Answers the events the choice raised (none when no walk got through).
+std::int32_t chooseWithKeys(HWND overlay, HWND alreadyOpen, const std::function<HWND()>& open,
     std::initializer_list<WPARAM> keys, std::vector<int> expected)
 {
     std::sort(expected.begin(), expected.end());
@@ -492,17 +500,25 @@ bool chooseWithKeys(HWND overlay, HWND alreadyOpen, const std::function<HWND()>&
         waitFor([&] { return openMenu() == nullptr || highlightedItems(overlay) == expected; }, kPatience);
         if (openMenu() != nullptr && highlightedItems(overlay) == expected) {
             pressKeys(overlay, { VK_RETURN });
-            return true;
-        }
-        if (NetOverlayTakeEvents() != 0) {
+            // A chosen item raises its event as its menu closes, on the
+            // menu's own thread; a menu that ended by itself raises none.
+            std::int32_t events = 0;
+            waitFor([&events] { return (events = NetOverlayTakeEvents()) != 0 || openMenu() == nullptr; }, kPatience);
+            if (events == 0) {
+                events = eventsWithin(5s);
+            }
+            if (events != 0) {
+                return events;
+            }
+        } else if (NetOverlayTakeEvents() != 0) {
             ADD_FAILURE() << "a menu that ended in the middle of a walk chose something";
-            return false;
+            return 0;
         }
         while (openMenu() != nullptr) {
             pressKeys(overlay, { VK_ESCAPE });
         }
     }
-    return false;
+    return 0;
 }
 
 std::wstring menuText(HMENU menu, UINT position)
@@ -558,13 +574,6 @@ std::pair<HWND, std::vector<SeenItem>> openAndRead(const std::function<HWND()>& 
         }
     }
     return { nullptr, {} };
-}
-
-std::int32_t eventsWithin(std::chrono::milliseconds limit)
-{
-    std::int32_t events = 0;
-    waitFor([&events] { return (events = NetOverlayTakeEvents()) != 0; }, limit);
-    return events;
 }
 
 // Ends the window and its thread however a test left them.
@@ -803,9 +812,9 @@ TEST_F(OverlayWindow, MenuChoicesBecomeEventsForTheCaller)
     }
 
     // From the first item down to the opacity item, into its submenu, down to 70 %.
-    ASSERT_TRUE(chooseWithKeys(window, menuWindow, rightClick,
-        { VK_HOME, VK_DOWN, VK_DOWN, VK_RIGHT, VK_DOWN, VK_DOWN, VK_DOWN }, { 2, 3 }));
-    EXPECT_EQ(eventsWithin(kPatience), NET_OVERLAY_OPACITY_CHOSEN);
+    ASSERT_EQ(chooseWithKeys(window, menuWindow, rightClick,
+                  { VK_HOME, VK_DOWN, VK_DOWN, VK_RIGHT, VK_DOWN, VK_DOWN, VK_DOWN }, { 2, 3 }),
+        NET_OVERLAY_OPACITY_CHOSEN);
     EXPECT_EQ(NetOverlayGetOpacity(), 70);
     EXPECT_EQ(NetOverlayTakeEvents(), 0);
 
@@ -815,8 +824,7 @@ TEST_F(OverlayWindow, MenuChoicesBecomeEventsForTheCaller)
     ASSERT_EQ(items[2].submenu.size(), 5u);
     EXPECT_EQ(items[2].submenu[3].id, 170u);
     EXPECT_EQ(items[2].submenu[3].state & MF_CHECKED, static_cast<UINT>(MF_CHECKED)) << "the chosen opacity is marked";
-    ASSERT_TRUE(chooseWithKeys(window, menuWindow, rightClick, { VK_HOME, VK_DOWN }, { 1 }));
-    EXPECT_EQ(eventsWithin(kPatience), NET_OVERLAY_UNIT_SWITCH_CHOSEN);
+    EXPECT_EQ(chooseWithKeys(window, menuWindow, rightClick, { VK_HOME, VK_DOWN }, { 1 }), NET_OVERLAY_UNIT_SWITCH_CHOSEN);
     EXPECT_TRUE(NetOverlayIsRunning());
 
     std::tie(menuWindow, items) = openAndRead([window] { return openWithMenuKey(window); });
@@ -827,9 +835,9 @@ TEST_F(OverlayWindow, MenuChoicesBecomeEventsForTheCaller)
     EXPECT_EQ(eventsWithin(300ms), 0) << "a dismissed menu changes nothing";
 
     // The last item hides the meter: the window closes itself and says so.
-    ASSERT_TRUE(chooseWithKeys(window, nullptr, rightClick, { VK_END }, { 4 }));
+    ASSERT_EQ(chooseWithKeys(window, nullptr, rightClick, { VK_END }, { 4 }), NET_OVERLAY_HIDE_CHOSEN);
     EXPECT_TRUE(waitFor([] { return NetOverlayIsRunning() == 0; }, kPatience));
-    EXPECT_EQ(NetOverlayTakeEvents(), NET_OVERLAY_HIDE_CHOSEN);
+    EXPECT_EQ(NetOverlayTakeEvents(), 0);
     EXPECT_EQ(overlayWindow(), nullptr);
 
     // Once the thread has ended, the next show forgets it and opens a new window; 0 keeps the opacity.

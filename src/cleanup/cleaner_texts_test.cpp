@@ -10,9 +10,9 @@ namespace {
 using std::chrono::hours;
 using std::chrono::minutes;
 
-const MicroTime kNow = MicroTime::fromMicrosecondsSinceEpoch(1'750'000'000'000'000);
+const MicroTime kTextsNow = MicroTime::fromMicrosecondsSinceEpoch(1'750'000'000'000'000);
 
-QuarantineRun run(const QString& path, std::vector<std::int64_t> sizes, MicroTime createdAt = kNow)
+QuarantineRun run(const QString& path, std::vector<std::int64_t> sizes, MicroTime createdAt = kTextsNow)
 {
     QuarantineRun r;
     r.path = path;
@@ -35,12 +35,12 @@ TEST(QuarantineTexts, RetentionCountsWholeDaysLeft)
         { hours(30 * 24), QStringLiteral("retention period ended") },
     };
     for (const auto& [age, text] : cases) {
-        EXPECT_EQ(retentionText(kNow - age, kNow, en), text) << age.count();
+        EXPECT_EQ(retentionText(kTextsNow - age, kTextsNow, en), text) << age.count();
     }
-    EXPECT_EQ(runSubtitle(run(QStringLiteral("C:\\q\\r"), { 0 }), kNow, en), QStringLiteral("1 item — 0 B — auto-deleted in 7 days"));
+    EXPECT_EQ(runSubtitle(run(QStringLiteral("C:\\q\\r"), { 0 }), kTextsNow, en), QStringLiteral("1 item — 0 B — auto-deleted in 7 days"));
     const ArabicLocalizations ar;
-    EXPECT_EQ(retentionText(kNow - hours(6 * 24 + 23), kNow, ar), ar.autoDeleteDaysMessage(1));
-    EXPECT_EQ(retentionText(kNow - hours(8 * 24), kNow, ar), ar.quarantineRetentionEnded());
+    EXPECT_EQ(retentionText(kTextsNow - hours(6 * 24 + 23), kTextsNow, ar), ar.autoDeleteDaysMessage(1));
+    EXPECT_EQ(retentionText(kTextsNow - hours(8 * 24), kTextsNow, ar), ar.quarantineRetentionEnded());
 }
 
 TEST(QuarantineTexts, TheRestoreMessageNamesOnlyWhatHappened)

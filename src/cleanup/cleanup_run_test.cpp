@@ -19,10 +19,10 @@ namespace {
 using testing::await;
 using testing::FaultyFileLayer;
 using testing::FileFault;
+using testing::kUserTemp;
+using testing::kUserDocuments;
 
-const QString kTemp = QStringLiteral("C:\\Users\\Omar\\AppData\\Local\\Temp");
 const QString kQuarantine = QStringLiteral("C:\\ProgramData\\Brenvik\\Quarantine");
-const QString kDocuments = QStringLiteral("C:\\Users\\Omar\\Documents");
 
 CleanItem fileItem(const QString& path, std::int64_t size = 1)
 {
@@ -47,7 +47,7 @@ protected:
     CleanupOutcome run(const std::vector<CleanItem>& items, bool quarantine, StopCheck stop = {})
     {
         m_progress.clear();
-        return await(runCleanup({ kTemp }, std::int64_t { 1000 }, std::move(stop), items,
+        return await(runCleanup({ kUserTemp }, std::int64_t { 1000 }, std::move(stop), items,
             [this](int position, int total) { m_progress.emplace_back(position, total); }, quarantine, context()));
     }
 
@@ -103,13 +103,13 @@ TEST_F(CleanupRunTest, AStopBeforeTheFirstItemTouchesNothing)
     for (const bool quarantine : { true, false }) {
         SCOPED_TRACE(quarantine);
         std::filesystem::remove_all(local(kQuarantine));
-        put(kTemp + QStringLiteral("\\a.tmp"), "aa");
-        const CleanupOutcome outcome = run({ fileItem(kTemp + QStringLiteral("\\a.tmp"), 2) }, quarantine, [] { return true; });
+        put(kUserTemp + QStringLiteral("\\a.tmp"), "aa");
+        const CleanupOutcome outcome = run({ fileItem(kUserTemp + QStringLiteral("\\a.tmp"), 2) }, quarantine, [] { return true; });
         EXPECT_TRUE(outcome.stopped);
         EXPECT_EQ(outcome.processedCount, 0);
         EXPECT_EQ(outcome.runFolder, std::nullopt);
         EXPECT_TRUE(m_progress.empty());
-        EXPECT_EQ(contents(kTemp + QStringLiteral("\\a.tmp")), "aa");
+        EXPECT_EQ(contents(kUserTemp + QStringLiteral("\\a.tmp")), "aa");
         if (quarantine) {
             EXPECT_TRUE(auditLines().empty()) << "the audit log is there and empty";
             EXPECT_EQ(manifestEntries(), Json::array());
@@ -121,11 +121,11 @@ TEST_F(CleanupRunTest, AStopBeforeTheFirstItemTouchesNothing)
 
 TEST_F(CleanupRunTest, EachItemIsMovedAsideWithItsAuditLineAndProgress)
 {
-    put(kTemp + QStringLiteral("\\one\\cache.bin"), "1111");
-    put(kTemp + QStringLiteral("\\two\\cache.bin"), "22");
-    put(kTemp + QStringLiteral("\\folder\\inner\\x.tmp"), "x");
-    const std::vector<CleanItem> items { fileItem(kTemp + QStringLiteral("\\one\\cache.bin"), 4),
-        fileItem(kTemp + QStringLiteral("\\two\\cache.bin"), 2), folderItem(kTemp + QStringLiteral("\\folder"), 1) };
+    put(kUserTemp + QStringLiteral("\\one\\cache.bin"), "1111");
+    put(kUserTemp + QStringLiteral("\\two\\cache.bin"), "22");
+    put(kUserTemp + QStringLiteral("\\folder\\inner\\x.tmp"), "x");
+    const std::vector<CleanItem> items { fileItem(kUserTemp + QStringLiteral("\\one\\cache.bin"), 4),
+        fileItem(kUserTemp + QStringLiteral("\\two\\cache.bin"), 2), folderItem(kUserTemp + QStringLiteral("\\folder"), 1) };
     const CleanupOutcome outcome = run(items, true);
 
     EXPECT_EQ(outcome.processedCount, 3);
@@ -148,15 +148,15 @@ TEST_F(CleanupRunTest, EachItemIsMovedAsideWithItsAuditLineAndProgress)
     EXPECT_EQ(contents(*outcome.runFolder + QLatin1Char('\\') + QString::fromStdString(entries[0]["storedName"])), "1111");
     EXPECT_EQ(contents(*outcome.runFolder + QLatin1Char('\\') + QString::fromStdString(entries[1]["storedName"])), "22");
     EXPECT_EQ(entries[2]["isDirectory"], true);
-    EXPECT_FALSE(exists(kTemp + QStringLiteral("\\folder")));
+    EXPECT_FALSE(exists(kUserTemp + QStringLiteral("\\folder")));
 }
 
 TEST_F(CleanupRunTest, FailuresAreSkipsWithTheirReasons)
 {
-    put(kTemp + QStringLiteral("\\locked.tmp"), "L");
-    put(kTemp + QStringLiteral("\\denied.tmp"), "D");
-    put(kTemp + QStringLiteral("\\fine.tmp"), "F");
-    put(kDocuments + QStringLiteral("\\thesis.docx"), "thesis");
+    put(kUserTemp + QStringLiteral("\\locked.tmp"), "L");
+    put(kUserTemp + QStringLiteral("\\denied.tmp"), "D");
+    put(kUserTemp + QStringLiteral("\\fine.tmp"), "F");
+    put(kUserDocuments + QStringLiteral("\\thesis.docx"), "thesis");
     // Windows refuses both the rename and the deletion of an open or protected file.
     for (const FileOperation operation : { FileOperation::rename, FileOperation::removeFile }) {
         FileFault locked(operation, 32, QStringLiteral("locked.tmp"));
@@ -167,12 +167,12 @@ TEST_F(CleanupRunTest, FailuresAreSkipsWithTheirReasons)
         m_files->inject(denied);
     }
     const std::vector<CleanItem> items {
-        fileItem(kTemp + QStringLiteral("\\vanished.tmp")),
-        fileItem(kTemp + QStringLiteral("\\locked.tmp")),
+        fileItem(kUserTemp + QStringLiteral("\\vanished.tmp")),
+        fileItem(kUserTemp + QStringLiteral("\\locked.tmp")),
         // Its folder was re-pointed elsewhere since the scan.
-        fileItem(kDocuments + QStringLiteral("\\thesis.docx")),
-        fileItem(kTemp + QStringLiteral("\\denied.tmp")),
-        fileItem(kTemp + QStringLiteral("\\fine.tmp"), 9),
+        fileItem(kUserDocuments + QStringLiteral("\\thesis.docx")),
+        fileItem(kUserTemp + QStringLiteral("\\denied.tmp")),
+        fileItem(kUserTemp + QStringLiteral("\\fine.tmp"), 9),
     };
     const CleanupOutcome outcome = run(items, true);
 
@@ -182,8 +182,8 @@ TEST_F(CleanupRunTest, FailuresAreSkipsWithTheirReasons)
                                  { SkipReason::notAllowed, 1 }, { SkipReason::permission, 1 } }));
     EXPECT_EQ(outcome.skippedTotal(), 4);
     EXPECT_EQ(m_progress.size(), 5U);
-    EXPECT_EQ(contents(kTemp + QStringLiteral("\\locked.tmp")), "L");
-    EXPECT_EQ(contents(kDocuments + QStringLiteral("\\thesis.docx")), "thesis");
+    EXPECT_EQ(contents(kUserTemp + QStringLiteral("\\locked.tmp")), "L");
+    EXPECT_EQ(contents(kUserDocuments + QStringLiteral("\\thesis.docx")), "thesis");
     EXPECT_TRUE(m_files->callsTouching(QStringLiteral("Documents")).isEmpty()) << "no file operation outside the roots";
 
     const std::vector<Json> lines = auditLines();
@@ -201,12 +201,12 @@ TEST_F(CleanupRunTest, FailuresAreSkipsWithTheirReasons)
 
 TEST_F(CleanupRunTest, APermanentRunOfThreeWithOneLocked)
 {
-    put(kTemp + QStringLiteral("\\a.tmp"), "a");
-    put(kTemp + QStringLiteral("\\b\\inner.tmp"), "b");
-    put(kTemp + QStringLiteral("\\c.tmp"), "c");
+    put(kUserTemp + QStringLiteral("\\a.tmp"), "a");
+    put(kUserTemp + QStringLiteral("\\b\\inner.tmp"), "b");
+    put(kUserTemp + QStringLiteral("\\c.tmp"), "c");
     m_files->inject(FileFault(FileOperation::removeFile, 32, QStringLiteral("inner.tmp")));
-    const CleanupOutcome outcome = run({ fileItem(kTemp + QStringLiteral("\\a.tmp"), 100),
-                                           folderItem(kTemp + QStringLiteral("\\b"), 200), fileItem(kTemp + QStringLiteral("\\c.tmp"), 300) },
+    const CleanupOutcome outcome = run({ fileItem(kUserTemp + QStringLiteral("\\a.tmp"), 100),
+                                           folderItem(kUserTemp + QStringLiteral("\\b"), 200), fileItem(kUserTemp + QStringLiteral("\\c.tmp"), 300) },
         false);
     EXPECT_EQ(outcome.deletedBytes, 400);
     EXPECT_EQ(outcome.processedCount, 2);
@@ -214,68 +214,68 @@ TEST_F(CleanupRunTest, APermanentRunOfThreeWithOneLocked)
     EXPECT_EQ(outcome.runFolder, std::nullopt);
     EXPECT_FALSE(outcome.usedQuarantine);
     EXPECT_TRUE(runFolders().isEmpty()) << "the audit log goes with its run folder";
-    EXPECT_FALSE(exists(kTemp + QStringLiteral("\\a.tmp")));
-    EXPECT_TRUE(exists(kTemp + QStringLiteral("\\b\\inner.tmp")));
-    EXPECT_FALSE(exists(kTemp + QStringLiteral("\\c.tmp")));
+    EXPECT_FALSE(exists(kUserTemp + QStringLiteral("\\a.tmp")));
+    EXPECT_TRUE(exists(kUserTemp + QStringLiteral("\\b\\inner.tmp")));
+    EXPECT_FALSE(exists(kUserTemp + QStringLiteral("\\c.tmp")));
 }
 
 TEST_F(CleanupRunTest, LinksAreNeverFollowedAndAnItemReplacedSinceTheScanIsLeftAlone)
 {
     for (const bool quarantine : { true, false }) {
         SCOPED_TRACE(quarantine);
-        std::filesystem::remove_all(local(kTemp));
+        std::filesystem::remove_all(local(kUserTemp));
         std::filesystem::remove_all(local(kQuarantine));
-        put(kDocuments + QStringLiteral("\\thesis.docx"), "thesis");
-        put(kDocuments + QStringLiteral("\\sub\\notes.txt"), "notes");
-        put(kTemp + QStringLiteral("\\cache\\x.tmp"), "x");
-        makeLink(kTemp + QStringLiteral("\\cache\\docs"), kDocuments);
+        put(kUserDocuments + QStringLiteral("\\thesis.docx"), "thesis");
+        put(kUserDocuments + QStringLiteral("\\sub\\notes.txt"), "notes");
+        put(kUserTemp + QStringLiteral("\\cache\\x.tmp"), "x");
+        makeLink(kUserTemp + QStringLiteral("\\cache\\docs"), kUserDocuments);
         // Listed as a file and as a folder by the scan, links now.
-        makeLink(kTemp + QStringLiteral("\\was-a-file.tmp"), kDocuments + QStringLiteral("\\thesis.docx"));
-        makeLink(kTemp + QStringLiteral("\\was-a-folder"), kDocuments + QStringLiteral("\\sub"));
+        makeLink(kUserTemp + QStringLiteral("\\was-a-file.tmp"), kUserDocuments + QStringLiteral("\\thesis.docx"));
+        makeLink(kUserTemp + QStringLiteral("\\was-a-folder"), kUserDocuments + QStringLiteral("\\sub"));
         // Listed as a folder, a file now.
-        put(kTemp + QStringLiteral("\\now-a-file"), "f");
-        const QStringList before = tree(kDocuments);
+        put(kUserTemp + QStringLiteral("\\now-a-file"), "f");
+        const QStringList before = tree(kUserDocuments);
 
-        const CleanupOutcome outcome = run({ folderItem(kTemp + QStringLiteral("\\cache")), fileItem(kTemp + QStringLiteral("\\was-a-file.tmp")),
-                                               folderItem(kTemp + QStringLiteral("\\was-a-folder")),
-                                               folderItem(kTemp + QStringLiteral("\\now-a-file")) },
+        const CleanupOutcome outcome = run({ folderItem(kUserTemp + QStringLiteral("\\cache")), fileItem(kUserTemp + QStringLiteral("\\was-a-file.tmp")),
+                                               folderItem(kUserTemp + QStringLiteral("\\was-a-folder")),
+                                               folderItem(kUserTemp + QStringLiteral("\\now-a-file")) },
             quarantine);
         EXPECT_EQ(outcome.processedCount, 1);
         EXPECT_EQ(outcome.skips, (std::vector<std::pair<SkipReason, int>> { { SkipReason::other, 3 } }));
-        EXPECT_EQ(tree(kDocuments), before) << "every file of the link's target is unchanged";
-        EXPECT_EQ(tree(kTemp),
+        EXPECT_EQ(tree(kUserDocuments), before) << "every file of the link's target is unchanged";
+        EXPECT_EQ(tree(kUserTemp),
             (QStringList { QStringLiteral("now-a-file=f"), QStringLiteral("was-a-file.tmp->"), QStringLiteral("was-a-folder->") }));
-        EXPECT_FALSE(exists(kTemp + QStringLiteral("\\cache")));
+        EXPECT_FALSE(exists(kUserTemp + QStringLiteral("\\cache")));
     }
 }
 
 TEST_F(CleanupRunTest, ADiskFullInTheMiddleLeavesAManifestOfWhatMoved)
 {
-    put(kTemp + QStringLiteral("\\a.tmp"), "a");
-    put(kTemp + QStringLiteral("\\b.tmp"), "b");
-    put(kTemp + QStringLiteral("\\c.tmp"), "c");
+    put(kUserTemp + QStringLiteral("\\a.tmp"), "a");
+    put(kUserTemp + QStringLiteral("\\b.tmp"), "b");
+    put(kUserTemp + QStringLiteral("\\c.tmp"), "c");
     // The rename fails, and so does the copy it falls back to.
     m_files->inject(FileFault(FileOperation::rename, 112, QStringLiteral("b.tmp")));
     m_files->inject(FileFault(FileOperation::copyFile, 112, QStringLiteral("b.tmp")));
     const CleanupOutcome outcome = run(
-        { fileItem(kTemp + QStringLiteral("\\a.tmp")), fileItem(kTemp + QStringLiteral("\\b.tmp")), fileItem(kTemp + QStringLiteral("\\c.tmp")) },
+        { fileItem(kUserTemp + QStringLiteral("\\a.tmp")), fileItem(kUserTemp + QStringLiteral("\\b.tmp")), fileItem(kUserTemp + QStringLiteral("\\c.tmp")) },
         true);
     EXPECT_EQ(outcome.skips, (std::vector<std::pair<SkipReason, int>> { { SkipReason::other, 1 } }));
     const Json entries = manifestEntries();
     ASSERT_EQ(entries.size(), 2U);
-    EXPECT_EQ(entries[0]["originalPath"], (kTemp + QStringLiteral("\\a.tmp")).toStdString());
-    EXPECT_EQ(entries[1]["originalPath"], (kTemp + QStringLiteral("\\c.tmp")).toStdString());
-    EXPECT_EQ(contents(kTemp + QStringLiteral("\\b.tmp")), "b");
+    EXPECT_EQ(entries[0]["originalPath"], (kUserTemp + QStringLiteral("\\a.tmp")).toStdString());
+    EXPECT_EQ(entries[1]["originalPath"], (kUserTemp + QStringLiteral("\\c.tmp")).toStdString());
+    EXPECT_EQ(contents(kUserTemp + QStringLiteral("\\b.tmp")), "b");
 }
 
 TEST_F(CleanupRunTest, ARunFolderThatCannotBeMadeFailsTheRun)
 {
-    put(kTemp + QStringLiteral("\\a.tmp"), "a");
+    put(kUserTemp + QStringLiteral("\\a.tmp"), "a");
     FileFault fault(FileOperation::writeFile, 112, QStringLiteral("audit.jsonl"));
     fault.repeat = true;
     m_files->inject(fault);
-    EXPECT_THROW(run({ fileItem(kTemp + QStringLiteral("\\a.tmp")) }, true), FileSystemError);
-    EXPECT_EQ(contents(kTemp + QStringLiteral("\\a.tmp")), "a");
+    EXPECT_THROW(run({ fileItem(kUserTemp + QStringLiteral("\\a.tmp")) }, true), FileSystemError);
+    EXPECT_EQ(contents(kUserTemp + QStringLiteral("\\a.tmp")), "a");
 }
 
 TEST(CleanupOutcomeValues, FreedBytesFallBackToTheDeletedBytes)

@@ -12,7 +12,7 @@ using namespace std::chrono_literals;
 using testing::await;
 using testing::FaultyFileLayer;
 
-const QString kRoot = QStringLiteral("C:\\T");
+const QString kScanRoot = QStringLiteral("C:\\T");
 
 // A file layer whose walks fail with something other than a file-system error.
 class ExplodingFileLayer final : public FileLayer {
@@ -45,7 +45,7 @@ public:
         return *m_notifier;
     }
 
-    void putFiles(int count, const QString& folder = kRoot) const
+    void putFiles(int count, const QString& folder = kScanRoot) const
     {
         for (int i = 0; i < count; ++i) {
             put(folder + QStringLiteral("\\f%1").arg(i), "ab");
@@ -59,19 +59,19 @@ public:
 
 TEST_F(DiskUsageNotifierTest, AScanRunsToItsResultAndTheDrillDownWalksItsTree)
 {
-    putFiles(4100, kRoot + QStringLiteral("\\Big"));
-    put(kRoot + QStringLiteral("\\Big\\Inner\\x.bin"), "xyz");
-    put(kRoot + QStringLiteral("\\small.txt"), "s");
+    putFiles(4100, kScanRoot + QStringLiteral("\\Big"));
+    put(kScanRoot + QStringLiteral("\\Big\\Inner\\x.bin"), "xyz");
+    put(kScanRoot + QStringLiteral("\\small.txt"), "s");
     EXPECT_FALSE(notifier().state().elevated);
     EXPECT_EQ(currentNode(notifier().state()), std::nullopt);
 
     m_elevated = true;
     std::vector<DiskUsagePhase> phases;
     QObject::connect(&notifier(), &Holder::changed, [&] { phases.push_back(notifier().state().phase); });
-    await(notifier().scan(kRoot));
+    await(notifier().scan(kScanRoot));
     const DiskUsageState& state = notifier().state();
     EXPECT_EQ(state.phase, DiskUsagePhase::done);
-    EXPECT_EQ(state.drive, kRoot);
+    EXPECT_EQ(state.drive, kScanRoot);
     EXPECT_TRUE(state.elevated) << "read again when the scan starts";
     EXPECT_EQ(state.error, std::nullopt);
     ASSERT_TRUE(state.progress.has_value());
@@ -104,12 +104,12 @@ TEST_F(DiskUsageNotifierTest, AScanRunsToItsResultAndTheDrillDownWalksItsTree)
 TEST_F(DiskUsageNotifierTest, StopReturnsToIdleWithoutAResultAndANewScanKeepsTheOldProgress)
 {
     putFiles(2100);
-    await(notifier().scan(kRoot));
+    await(notifier().scan(kScanRoot));
     ASSERT_EQ(notifier().state().progress->filesScanned, 2000);
     notifier().drillInto(notifier().state().result->tree);
 
-    m_files->holdNext(FileOperation::walk, kRoot);
-    auto task = notifier().scan(kRoot);
+    m_files->holdNext(FileOperation::walk, kScanRoot);
+    auto task = notifier().scan(kScanRoot);
     ASSERT_TRUE(m_files->waitUntilHeld(10s));
     EXPECT_EQ(notifier().state().phase, DiskUsagePhase::scanning);
     EXPECT_EQ(notifier().state().result, std::nullopt);
@@ -124,7 +124,7 @@ TEST_F(DiskUsageNotifierTest, StopReturnsToIdleWithoutAResultAndANewScanKeepsThe
     ASSERT_TRUE(m_files->waitUntilHeldCallReturned(10s));
     EXPECT_LE(m_files->entriesVisitedAfterRelease(), 1);
 
-    await(notifier().scan(kRoot));
+    await(notifier().scan(kScanRoot));
     EXPECT_EQ(notifier().state().phase, DiskUsagePhase::done) << "the drive list is usable again";
 }
 
@@ -139,8 +139,8 @@ TEST_F(DiskUsageNotifierTest, FailuresAndRefusedRoots)
     EXPECT_TRUE(failing.state().error->startsWith(QStringLiteral("Space scan failed: "))) << failing.state().error->toStdString();
     applyLocale(QStringLiteral("ar"));
 
-    m_files->inject(testing::FileFault(FileOperation::walk, 5, kRoot));
-    await(notifier().scan(kRoot));
+    m_files->inject(testing::FileFault(FileOperation::walk, 5, kScanRoot));
+    await(notifier().scan(kScanRoot));
     EXPECT_EQ(notifier().state().phase, DiskUsagePhase::done);
     EXPECT_EQ(notifier().state().result->inaccessible, 1);
     EXPECT_EQ(notifier().state().result->tree.size, 0);

@@ -20,11 +20,11 @@ namespace {
 using testing::FaultyFileLayer;
 using testing::FileFault;
 
-const QString kRoot = QStringLiteral("C:\\T");
+const QString kWalkRoot = QStringLiteral("C:\\T");
 
 class DiskUsageWalkTest : public testing::SandboxTest {
 public:
-    DiskUsageResult walk(const QString& root = kRoot, int threads = 1) const
+    DiskUsageResult walk(const QString& root = kWalkRoot, int threads = 1) const
     {
         const std::atomic<bool> cancel { false };
         return scanDiskUsage(root, DiskScanContext { m_files, threads }, cancel, {});
@@ -108,21 +108,21 @@ TEST(GroupSmallChildren, KeepsSixtyAndFoldsTheRestWhenItHoldsBytes)
 
 TEST_F(DiskUsageWalkTest, SizesCountsAndNodesFollowTheTreeWithinItsBounds)
 {
-    putSized(kRoot + QStringLiteral("\\big.bin"), 500);
-    putSized(kRoot + QStringLiteral("\\empty.txt"), 0);
-    makeFolder(kRoot + QStringLiteral("\\hollow"));
+    putSized(kWalkRoot + QStringLiteral("\\big.bin"), 500);
+    putSized(kWalkRoot + QStringLiteral("\\empty.txt"), 0);
+    makeFolder(kWalkRoot + QStringLiteral("\\hollow"));
     // Nine levels down: counted by every ancestor, a node of its own nowhere.
-    QString deep = kRoot;
+    QString deep = kWalkRoot;
     for (int level = 1; level <= 8; ++level) {
         deep += QStringLiteral("\\l%1").arg(level);
     }
     putSized(deep + QStringLiteral("\\deep.bin"), 70);
-    putSized(kRoot + QStringLiteral("\\l1\\near.bin"), 30);
+    putSized(kWalkRoot + QStringLiteral("\\l1\\near.bin"), 30);
 
     const DiskUsageResult result = walk();
     EXPECT_EQ(result.inaccessible, 0);
     EXPECT_EQ(result.tree.name, QStringLiteral("T"));
-    EXPECT_EQ(result.tree.path, kRoot);
+    EXPECT_EQ(result.tree.path, kWalkRoot);
     EXPECT_TRUE(result.tree.isDir);
     EXPECT_EQ(result.tree.size, 600);
     EXPECT_EQ(result.tree.files, 4) << "the zero-byte file counts";
@@ -131,7 +131,7 @@ TEST_F(DiskUsageWalkTest, SizesCountsAndNodesFollowTheTreeWithinItsBounds)
 
     const FolderNode* big = childNamed(result.tree, QStringLiteral("big.bin"));
     ASSERT_NE(big, nullptr);
-    EXPECT_EQ(*big, (FolderNode { QStringLiteral("big.bin"), kRoot + QStringLiteral("\\big.bin"), 500, 1, false, false, 0, {} }));
+    EXPECT_EQ(*big, (FolderNode { QStringLiteral("big.bin"), kWalkRoot + QStringLiteral("\\big.bin"), 500, 1, false, false, 0, {} }));
 
     const FolderNode* level = childNamed(result.tree, QStringLiteral("l1"));
     for (int depth = 1; depth <= 8; ++depth) {
@@ -145,7 +145,7 @@ TEST_F(DiskUsageWalkTest, SizesCountsAndNodesFollowTheTreeWithinItsBounds)
         level = childNamed(*level, QStringLiteral("l%1").arg(depth + 1));
     }
     ASSERT_EQ(result.largest.size(), 4);
-    EXPECT_EQ(result.largest[0], (LargeFile { kRoot + QStringLiteral("\\big.bin"), 500 }));
+    EXPECT_EQ(result.largest[0], (LargeFile { kWalkRoot + QStringLiteral("\\big.bin"), 500 }));
     EXPECT_EQ(result.largest[1], (LargeFile { deep + QStringLiteral("\\deep.bin"), 70 })) << "deep files are in the list";
     EXPECT_EQ(result.largest[3].size, 0) << "zero-byte files too";
 }
@@ -153,15 +153,15 @@ TEST_F(DiskUsageWalkTest, SizesCountsAndNodesFollowTheTreeWithinItsBounds)
 TEST_F(DiskUsageWalkTest, LinksJunctionsAndLoopsAreNeitherFollowedNorCounted)
 {
     putSized(QStringLiteral("C:\\Elsewhere\\huge.bin"), 4000);
-    putSized(kRoot + QStringLiteral("\\Data\\a.bin"), 10);
-    putSized(kRoot + QStringLiteral("\\Target\\b.bin"), 20);
-    makeLink(kRoot + QStringLiteral("\\Link"), QStringLiteral("C:\\Elsewhere"));
-    makeLink(kRoot + QStringLiteral("\\Data\\Loop"), kRoot);
-    makeLink(kRoot + QStringLiteral("\\file-link.bin"), QStringLiteral("C:\\Elsewhere\\huge.bin"));
-    m_files->showAsJunction(kRoot + QStringLiteral("\\Target"), QStringLiteral("C:\\Moved"));
+    putSized(kWalkRoot + QStringLiteral("\\Data\\a.bin"), 10);
+    putSized(kWalkRoot + QStringLiteral("\\Target\\b.bin"), 20);
+    makeLink(kWalkRoot + QStringLiteral("\\Link"), QStringLiteral("C:\\Elsewhere"));
+    makeLink(kWalkRoot + QStringLiteral("\\Data\\Loop"), kWalkRoot);
+    makeLink(kWalkRoot + QStringLiteral("\\file-link.bin"), QStringLiteral("C:\\Elsewhere\\huge.bin"));
+    m_files->showAsJunction(kWalkRoot + QStringLiteral("\\Target"), QStringLiteral("C:\\Moved"));
 
     for (const int threads : { 1, 3 }) {
-        const DiskUsageResult result = walk(kRoot, threads);
+        const DiskUsageResult result = walk(kWalkRoot, threads);
         EXPECT_EQ(result.tree.size, 10) << threads << " threads";
         EXPECT_EQ(result.tree.files, 1) << threads << " threads";
         EXPECT_EQ(childNames(result.tree), QStringList { QStringLiteral("Data") }) << threads << " threads";
@@ -172,13 +172,13 @@ TEST_F(DiskUsageWalkTest, LinksJunctionsAndLoopsAreNeitherFollowedNorCounted)
 
 TEST_F(DiskUsageWalkTest, AFolderThatCannotBeListedCountsOnceAndHasNoNode)
 {
-    putSized(kRoot + QStringLiteral("\\Open\\a.bin"), 10);
-    putSized(kRoot + QStringLiteral("\\Open\\Locked\\b.bin"), 20);
-    putSized(kRoot + QStringLiteral("\\Shut\\c.bin"), 40);
+    putSized(kWalkRoot + QStringLiteral("\\Open\\a.bin"), 10);
+    putSized(kWalkRoot + QStringLiteral("\\Open\\Locked\\b.bin"), 20);
+    putSized(kWalkRoot + QStringLiteral("\\Shut\\c.bin"), 40);
     m_files->inject(FileFault(FileOperation::list, 5, QStringLiteral("\\Open\\Locked")));
     m_files->inject(FileFault(FileOperation::list, 5, QStringLiteral("\\Shut")));
 
-    const DiskUsageResult result = walk(kRoot, 1);
+    const DiskUsageResult result = walk(kWalkRoot, 1);
     EXPECT_EQ(result.inaccessible, 2);
     EXPECT_EQ(result.tree.size, 10);
     EXPECT_EQ(childNames(result.tree), QStringList { QStringLiteral("Open") });
@@ -187,10 +187,10 @@ TEST_F(DiskUsageWalkTest, AFolderThatCannotBeListedCountsOnceAndHasNoNode)
 
 TEST_F(DiskUsageWalkTest, ARootThatCannotBeListedGivesAnEmptyTreeAndOneUnreadableItem)
 {
-    putSized(kRoot + QStringLiteral("\\a.bin"), 10);
-    m_files->inject(FileFault(FileOperation::walk, 5, kRoot));
-    const DiskUsageResult refused = walk(kRoot);
-    EXPECT_EQ(refused, (DiskUsageResult { FolderNode { QStringLiteral("T"), kRoot, 0, 0, true, false, 0, {} }, {}, 1 }));
+    putSized(kWalkRoot + QStringLiteral("\\a.bin"), 10);
+    m_files->inject(FileFault(FileOperation::walk, 5, kWalkRoot));
+    const DiskUsageResult refused = walk(kWalkRoot);
+    EXPECT_EQ(refused, (DiskUsageResult { FolderNode { QStringLiteral("T"), kWalkRoot, 0, 0, true, false, 0, {} }, {}, 1 }));
 
     // An empty drive root is named by its whole path.
     makeFolder(QStringLiteral("D:\\"));
@@ -202,14 +202,14 @@ TEST_F(DiskUsageWalkTest, TheLargestListKeepsTheTwoHundredLargest)
 {
     // 450 files of distinct sizes, listed in no particular order.
     for (int i = 1; i <= 450; ++i) {
-        putSized(kRoot + QStringLiteral("\\f%1.bin").arg((i * 7919) % 450), (i * 7919) % 450 + 1);
+        putSized(kWalkRoot + QStringLiteral("\\f%1.bin").arg((i * 7919) % 450), (i * 7919) % 450 + 1);
     }
-    const DiskUsageResult result = walk(kRoot, 1);
+    const DiskUsageResult result = walk(kWalkRoot, 1);
     ASSERT_EQ(result.largest.size(), 200);
     for (int rank = 0; rank < 200; ++rank) {
         EXPECT_EQ(result.largest[rank].size, 450 - rank) << rank;
     }
-    EXPECT_EQ(result.largest[0].path, kRoot + QStringLiteral("\\f449.bin"));
+    EXPECT_EQ(result.largest[0].path, kWalkRoot + QStringLiteral("\\f449.bin"));
     EXPECT_EQ(result.tree.children.size(), 61);
     EXPECT_EQ(result.tree.children.last().aggregateCount, 390);
 }
@@ -218,31 +218,31 @@ TEST_F(DiskUsageWalkTest, NamesInAnyScriptAndOfFullLengthKeepTheirLetters)
 {
     const QString arabic = QStringLiteral("تقارير \u200Fالعمل");
     const QString longName = QString(251, QLatin1Char('n')) + QStringLiteral(".bin");
-    putSized(kRoot + QLatin1Char('\\') + arabic + QStringLiteral("\\ملف.txt"), 12);
-    putSized(kRoot + QLatin1Char('\\') + longName, 3);
+    putSized(kWalkRoot + QLatin1Char('\\') + arabic + QStringLiteral("\\ملف.txt"), 12);
+    putSized(kWalkRoot + QLatin1Char('\\') + longName, 3);
     const DiskUsageResult result = walk();
     EXPECT_EQ(childNames(result.tree), (QStringList { arabic, longName }));
-    EXPECT_EQ(result.tree.children[0].children[0].path, kRoot + QLatin1Char('\\') + arabic + QStringLiteral("\\ملف.txt"));
+    EXPECT_EQ(result.tree.children[0].children[0].path, kWalkRoot + QLatin1Char('\\') + arabic + QStringLiteral("\\ملف.txt"));
 }
 
 TEST_F(DiskUsageWalkTest, ProgressComesEveryTwoThousandFilesAndCancelStopsTheWalk)
 {
     for (int i = 0; i < 4500; ++i) {
-        putSized(kRoot + QStringLiteral("\\d%1\\f%2").arg(i % 3).arg(i), 1);
+        putSized(kWalkRoot + QStringLiteral("\\d%1\\f%2").arg(i % 3).arg(i), 1);
     }
     std::vector<std::int64_t> counts;
     const std::atomic<bool> cancel { false };
-    scanDiskUsage(kRoot, DiskScanContext { m_files, 1 }, cancel, [&](const DiskScanProgress& progress) {
+    scanDiskUsage(kWalkRoot, DiskScanContext { m_files, 1 }, cancel, [&](const DiskScanProgress& progress) {
         counts.push_back(progress.filesScanned);
         EXPECT_EQ(progress.bytesScanned, progress.filesScanned);
-        EXPECT_TRUE(progress.currentPath.startsWith(kRoot + QStringLiteral("\\d"))) << progress.currentPath.toStdString();
+        EXPECT_TRUE(progress.currentPath.startsWith(kWalkRoot + QStringLiteral("\\d"))) << progress.currentPath.toStdString();
     });
     EXPECT_EQ(counts, (std::vector<std::int64_t> { 2000, 4000 }));
 
     for (const int threads : { 1, 3 }) {
         std::atomic<bool> stop { false };
         std::atomic<int> progressAfterStop { 0 };
-        EXPECT_THROW(scanDiskUsage(kRoot, DiskScanContext { m_files, threads }, stop,
+        EXPECT_THROW(scanDiskUsage(kWalkRoot, DiskScanContext { m_files, threads }, stop,
                          [&](const DiskScanProgress&) {
                              progressAfterStop += stop.load() ? 1 : 0;
                              stop = true;
@@ -273,7 +273,7 @@ void generateTree(const std::filesystem::path& root, int folders, int filesPerFo
 // Generated trees go on the drive in memory where the machine has one.
 QString generatedRoot(const testing::SandboxTest& test)
 {
-    return test.drivesOnTwoFileSystems() ? QStringLiteral("D:\\T") : kRoot;
+    return test.drivesOnTwoFileSystems() ? QStringLiteral("D:\\T") : kWalkRoot;
 }
 
 TEST_F(DiskUsageWalkTest, TheFannedOutWalkGivesWhatOneWalkGives)

@@ -2,6 +2,7 @@
 
 #include "base/app_localizations.h"
 #include "cleanup/running_browsers.h"
+#include "system/file_layer_test_support.h"
 #include "system/system_test_support.h"
 
 #include <gtest/gtest.h>
@@ -10,8 +11,7 @@ namespace brenvik {
 namespace {
 
 using testing::await;
-
-const QString kTemp = QStringLiteral("C:\\Users\\Omar\\AppData\\Local\\Temp");
+using testing::kUserTemp;
 
 JunkScanResult scannedWithItems()
 {
@@ -20,7 +20,7 @@ JunkScanResult scannedWithItems()
         itemRecord(CleanCategoryId::windowsTemp, QStringLiteral("C:\\WINDOWS\\Temp\\x.log"), 10, false, 0),
         rootRecord(CleanCategoryId::browserCache, QStringLiteral("C:\\Chrome\\Cache"), true),
         itemRecord(CleanCategoryId::browserCache, QStringLiteral("C:\\Chrome\\Cache\\data_1"), 20, false, 0),
-        rootRecord(CleanCategoryId::userTemp, kTemp, true),
+        rootRecord(CleanCategoryId::userTemp, kUserTemp, true),
         // Outside its category's roots: dropped.
         itemRecord(CleanCategoryId::userTemp, QStringLiteral("C:\\Users\\Omar\\Documents\\cv.docx"), 30, false, 0),
     };
@@ -36,7 +36,7 @@ TEST(JunkScanResult, OnlyItemsUnderTheirRootsAreKept)
     EXPECT_TRUE(result.categories[2].items.empty());
     EXPECT_EQ(result.categories[2].unavailableReason, std::nullopt) << "its root existed";
 
-    const std::vector<Json> denied { rootRecord(CleanCategoryId::userTemp, kTemp, true), deniedRecord(CleanCategoryId::userTemp),
+    const std::vector<Json> denied { rootRecord(CleanCategoryId::userTemp, kUserTemp, true), deniedRecord(CleanCategoryId::userTemp),
         rootRecord(CleanCategoryId::prefetch, QStringLiteral("C:\\WINDOWS\\Prefetch"), true), deniedRecord(CleanCategoryId::prefetch),
         itemRecord(CleanCategoryId::prefetch, QStringLiteral("C:\\WINDOWS\\Prefetch\\A.PF"), 1, false, 0) };
     const JunkScanResult deniedResult = buildJunkScanResult({ CleanCategoryId::userTemp, CleanCategoryId::prefetch }, denied);

@@ -17,8 +17,7 @@ namespace {
 using namespace std::chrono_literals;
 using testing::await;
 using testing::FaultyFileLayer;
-
-const QString kTemp = QStringLiteral("C:\\Users\\Omar\\AppData\\Local\\Temp");
+using testing::kUserTemp;
 
 class JunkScanTest : public testing::SandboxTest {
 protected:
@@ -36,7 +35,7 @@ public:
 
 TEST_F(JunkScanTest, TheWorkersRecordsBecomeTheResultWithProgressOnThisThread)
 {
-    put(kTemp + QStringLiteral("\\a.tmp"), "aaa");
+    put(kUserTemp + QStringLiteral("\\a.tmp"), "aaa");
     put(QStringLiteral("C:\\WINDOWS\\Minidump\\1.dmp"), "d");
     BackgroundScan scan;
     std::vector<std::pair<CleanCategoryId, int>> progress;
@@ -78,7 +77,7 @@ TEST_F(JunkScanTest, AWalkThatFailsFailsTheScanWithItsText)
 
 TEST_F(JunkScanTest, CancellingWhileTheWorkerStartsGivesTheEmptyResult)
 {
-    put(kTemp + QStringLiteral("\\a.tmp"));
+    put(kUserTemp + QStringLiteral("\\a.tmp"));
     BackgroundScan scan;
     auto task = startJunkScan(scan, { CleanCategoryId::userTemp }, {}, context());
     EXPECT_FALSE(scan.hasWorker()) << "still starting";
@@ -93,9 +92,9 @@ TEST_F(JunkScanTest, CancellingMidWalkEndsTheScanAtOnceAndTheWorkerAtItsNextEntr
 {
     put(QStringLiteral("C:\\WINDOWS\\Temp\\w.tmp"));
     for (int i = 0; i < 500; ++i) {
-        put(kTemp + QStringLiteral("\\big\\f%1.tmp").arg(i));
+        put(kUserTemp + QStringLiteral("\\big\\f%1.tmp").arg(i));
     }
-    m_files->holdNext(FileOperation::walk, kTemp + QStringLiteral("\\big"));
+    m_files->holdNext(FileOperation::walk, kUserTemp + QStringLiteral("\\big"));
     BackgroundScan scan;
     auto walking = std::make_shared<Completion<std::monostate>>();
     int progressCalls = 0;

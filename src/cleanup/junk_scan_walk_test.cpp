@@ -16,17 +16,17 @@ namespace {
 using namespace std::chrono_literals;
 using testing::FaultyFileLayer;
 using testing::FileFault;
+using testing::kUserTemp;
+using testing::kUserDocuments;
 
 const QString kLocal = QStringLiteral("C:\\Users\\Omar\\AppData\\Local");
-const QString kTemp = kLocal + QStringLiteral("\\Temp");
-const QString kDocuments = QStringLiteral("C:\\Users\\Omar\\Documents");
 const QString kDownloads = QStringLiteral("C:\\Users\\Omar\\Downloads");
-const MicroTime kNow = MicroTime::fromMicrosecondsSinceEpoch(1'741'352'709'123'456);
-const MicroTime kCutoff = kNow - std::chrono::microseconds(7'776'000'000'000);
+const MicroTime kWalkNow = MicroTime::fromMicrosecondsSinceEpoch(1'741'352'709'123'456);
+const MicroTime kCutoff = kWalkNow - std::chrono::microseconds(7'776'000'000'000);
 
 class JunkScanWalkTest : public testing::SandboxTest {
 public:
-    JunkScanContext context() const { return JunkScanContext { m_files, systemWindowsEnvironment(), [] { return kNow; } }; }
+    JunkScanContext context() const { return JunkScanContext { m_files, systemWindowsEnvironment(), [] { return kWalkNow; } }; }
 
     std::vector<Json> walk(CleanCategoryId category) const
     {
@@ -66,7 +66,7 @@ TEST_F(JunkScanWalkTest, EdgeCases)
         std::optional<Reason> reason;
     };
     const Case cases[] = {
-        { "an empty Temp is clean", [](auto& t) { t.makeFolder(kTemp); }, Id::userTemp, {}, std::nullopt },
+        { "an empty Temp is clean", [](auto& t) { t.makeFolder(kUserTemp); }, Id::userTemp, {}, std::nullopt },
         { "no Temp at all is not present", [](auto&) {}, Id::userTemp, {}, Reason::notPresent },
         { "no crash dumps anywhere", [](auto&) {}, Id::crashDumps, {}, Reason::notPresent },
         { "crash dumps in all three places",
@@ -96,34 +96,34 @@ TEST_F(JunkScanWalkTest, EdgeCases)
             Id::thumbnailCache, { QStringLiteral("iconcache_16.db"), QStringLiteral("thumbcache_256.db") }, std::nullopt },
         { "the program's own folders are skipped",
             [](auto& t) {
-                t.put(kTemp + QStringLiteral("\\brenvik_ps_a1b2\\c3.ps1"));
-                t.put(kTemp + QStringLiteral("\\BRENVIK_battery.xml"));
-                t.put(kTemp + QStringLiteral("\\a.tmp"));
+                t.put(kUserTemp + QStringLiteral("\\brenvik_ps_a1b2\\c3.ps1"));
+                t.put(kUserTemp + QStringLiteral("\\BRENVIK_battery.xml"));
+                t.put(kUserTemp + QStringLiteral("\\a.tmp"));
             },
             Id::userTemp, { QStringLiteral("a.tmp") }, std::nullopt },
         { "an entry whose status fails is left out",
             [](auto& t) {
-                t.put(kTemp + QStringLiteral("\\a.tmp"));
-                t.put(kTemp + QStringLiteral("\\b.tmp"));
+                t.put(kUserTemp + QStringLiteral("\\a.tmp"));
+                t.put(kUserTemp + QStringLiteral("\\b.tmp"));
                 t.m_files->inject(FileFault(FileOperation::status, 5, QStringLiteral("Temp\\b.tmp")));
             },
             Id::userTemp, { QStringLiteral("a.tmp") }, std::nullopt },
         { "a Temp that cannot be listed is access denied",
             [](auto& t) {
-                t.put(kTemp + QStringLiteral("\\a.tmp"));
-                t.m_files->inject(FileFault(FileOperation::list, 5, kTemp));
+                t.put(kUserTemp + QStringLiteral("\\a.tmp"));
+                t.m_files->inject(FileFault(FileOperation::list, 5, kUserTemp));
             },
             Id::userTemp, {}, Reason::accessDenied },
         { "a link to Documents inside Temp is not offered",
             [](auto& t) {
-                t.put(kDocuments + QStringLiteral("\\thesis.docx"));
-                t.makeLink(kTemp + QStringLiteral("\\docs"), kDocuments);
-                t.makeLink(kTemp + QStringLiteral("\\thesis.docx"), kDocuments + QStringLiteral("\\thesis.docx"));
-                t.put(kTemp + QStringLiteral("\\a.tmp"));
+                t.put(kUserDocuments + QStringLiteral("\\thesis.docx"));
+                t.makeLink(kUserTemp + QStringLiteral("\\docs"), kUserDocuments);
+                t.makeLink(kUserTemp + QStringLiteral("\\thesis.docx"), kUserDocuments + QStringLiteral("\\thesis.docx"));
+                t.put(kUserTemp + QStringLiteral("\\a.tmp"));
             },
             Id::userTemp, { QStringLiteral("a.tmp") }, std::nullopt },
         { "a folder named like a protected one is dropped by the rules",
-            [](auto& t) { t.put(kTemp + QStringLiteral("\\Documents\\x.txt")); }, Id::userTemp, {}, std::nullopt },
+            [](auto& t) { t.put(kUserTemp + QStringLiteral("\\Documents\\x.txt")); }, Id::userTemp, {}, std::nullopt },
         { "Downloads: at the cut-off listed, a second later not, desktop.ini never",
             [](auto& t) {
                 t.put(kDownloads + QStringLiteral("\\old.zip"));
@@ -155,7 +155,7 @@ TEST_F(JunkScanWalkTest, EdgeCases)
             Id::windowsTemp, { QStringLiteral("x.tmp") }, std::nullopt },
         { "an empty LOCALAPPDATA finds nothing",
             [](auto& t) {
-                t.put(kTemp + QStringLiteral("\\a.tmp"));
+                t.put(kUserTemp + QStringLiteral("\\a.tmp"));
                 Json environment = defaultEnvironment();
                 environment["LOCALAPPDATA"] = "";
                 t.setEnvironment(environment);
@@ -176,11 +176,11 @@ TEST_F(JunkScanWalkTest, EdgeCases)
 
 TEST_F(JunkScanWalkTest, RecordsKeepTheirShapeAndFoldersCountTheFilesBelowThem)
 {
-    put(kTemp + QStringLiteral("\\sub\\one.bin"), "123");
-    put(kTemp + QStringLiteral("\\sub\\deep\\two.bin"), "4567");
-    put(kDocuments + QStringLiteral("\\big.bin"), QByteArray(100000, 'b'));
-    makeLink(kTemp + QStringLiteral("\\sub\\docs"), kDocuments);
-    touch(kTemp + QStringLiteral("\\sub"), MicroTime::fromMicrosecondsSinceEpoch(1'700'000'000'123'456));
+    put(kUserTemp + QStringLiteral("\\sub\\one.bin"), "123");
+    put(kUserTemp + QStringLiteral("\\sub\\deep\\two.bin"), "4567");
+    put(kUserDocuments + QStringLiteral("\\big.bin"), QByteArray(100000, 'b'));
+    makeLink(kUserTemp + QStringLiteral("\\sub\\docs"), kUserDocuments);
+    touch(kUserTemp + QStringLiteral("\\sub"), MicroTime::fromMicrosecondsSinceEpoch(1'700'000'000'123'456));
 
     const std::vector<Json> records = walk(CleanCategoryId::userTemp);
     ASSERT_EQ(records.size(), 2u);
@@ -212,7 +212,7 @@ TEST_F(JunkScanWalkTest, AnUnknownCategoryOrACancelEndsTheWalk)
     const std::atomic<bool> cancel { false };
     EXPECT_THROW(scanJunkCategories({ QStringLiteral("recycleBin") }, context(), cancel, [](const QString&, int) {}),
         std::invalid_argument);
-    put(kTemp + QStringLiteral("\\a.tmp"));
+    put(kUserTemp + QStringLiteral("\\a.tmp"));
     const std::atomic<bool> cancelled { true };
     EXPECT_THROW(scanJunkCategories({ QStringLiteral("userTemp") }, context(), cancelled, [](const QString&, int) {}), ScanCancelled);
 }

@@ -10,20 +10,20 @@ namespace {
 
 using testing::FaultyFileLayer;
 using testing::FileFault;
+using testing::kUserDocuments;
 
 const QString kSource = QStringLiteral("C:\\Temp\\x");
-const QString kDocuments = QStringLiteral("C:\\Users\\Omar\\Documents");
 
 class MovePathTest : public testing::SandboxTest {
 protected:
     void SetUp() override
     {
         SandboxTest::SetUp();
-        put(kDocuments + QStringLiteral("\\cv.docx"), "CV");
+        put(kUserDocuments + QStringLiteral("\\cv.docx"), "CV");
         put(kSource + QStringLiteral("\\one.tmp"), "1");
         put(kSource + QStringLiteral("\\deep\\two.tmp"), "22");
         put(kSource + QStringLiteral("\\deep\\three.tmp"), "333");
-        makeLink(kSource + QStringLiteral("\\deep\\docs"), kDocuments);
+        makeLink(kSource + QStringLiteral("\\deep\\docs"), kUserDocuments);
         makeFolder(QStringLiteral("D:\\Quarantine\\run"));
         makeFolder(QStringLiteral("C:\\Quarantine\\run"));
     }
@@ -60,7 +60,7 @@ TEST_F(MovePathTest, OnOneVolumeAFolderIsRenamedWithItsLinks)
     ASSERT_EQ(move(kSource, QStringLiteral("C:\\Quarantine\\run\\x"), true), 0);
     EXPECT_FALSE(exists(kSource));
     EXPECT_EQ(tree(QStringLiteral("C:\\Quarantine\\run\\x")), m_whole);
-    EXPECT_EQ(tree(kDocuments), QStringList { QStringLiteral("cv.docx=CV") });
+    EXPECT_EQ(tree(kUserDocuments), QStringList { QStringLiteral("cv.docx=CV") });
 }
 
 TEST_F(MovePathTest, AcrossVolumesAFolderIsCopiedWithoutItsLinksAndTheSourceDeleted)
@@ -69,7 +69,7 @@ TEST_F(MovePathTest, AcrossVolumesAFolderIsCopiedWithoutItsLinksAndTheSourceDele
     ASSERT_EQ(move(kSource, destination, true), 0);
     EXPECT_EQ(tree(destination), m_copied);
     EXPECT_FALSE(exists(kSource));
-    EXPECT_EQ(tree(kDocuments), QStringList { QStringLiteral("cv.docx=CV") }) << "the link's target is not deleted";
+    EXPECT_EQ(tree(kUserDocuments), QStringList { QStringLiteral("cv.docx=CV") }) << "the link's target is not deleted";
     EXPECT_TRUE(m_files.callsTouching(QStringLiteral("docs\\cv.docx")).isEmpty());
 }
 
@@ -96,7 +96,7 @@ TEST_F(MovePathTest, ALockedFileDuringTheDeletePutsBackWhatWasDeletedAndRemovesT
     files.removeAll(QStringLiteral("deep/docs->"));
     EXPECT_EQ(files, m_copied);
     EXPECT_FALSE(exists(destination));
-    EXPECT_EQ(tree(kDocuments), QStringList { QStringLiteral("cv.docx=CV") });
+    EXPECT_EQ(tree(kUserDocuments), QStringList { QStringLiteral("cv.docx=CV") });
 }
 
 TEST_F(MovePathTest, WhenTheCopyBackFailsTooTheCopyStays)

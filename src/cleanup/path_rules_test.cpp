@@ -10,8 +10,7 @@ namespace brenvik {
 namespace {
 
 using testing::FixedWindowsEnvironment;
-
-const QString kTemp = QStringLiteral("C:\\Users\\Omar\\AppData\\Local\\Temp");
+using testing::kUserTemp;
 
 TEST(PathRules, Table)
 {
@@ -22,41 +21,41 @@ TEST(PathRules, Table)
         bool allowed;
     };
     const Case cases[] = {
-        { "inside Temp", kTemp + QStringLiteral("\\x.tmp"), { kTemp }, true },
-        { "Temp2 beside Temp", QStringLiteral("C:\\Users\\Omar\\AppData\\Local\\Temp2\\x.tmp"), { kTemp }, false },
-        { "the root itself", kTemp, { kTemp }, true },
+        { "inside Temp", kUserTemp + QStringLiteral("\\x.tmp"), { kUserTemp }, true },
+        { "Temp2 beside Temp", QStringLiteral("C:\\Users\\Omar\\AppData\\Local\\Temp2\\x.tmp"), { kUserTemp }, false },
+        { "the root itself", kUserTemp, { kUserTemp }, true },
         { "slashes and upper case against a trailing separator", QStringLiteral("C:/USERS/OMAR/APPDATA/LOCAL/TEMP/X.TMP"),
             { QStringLiteral("c:\\Users\\Omar\\AppData\\local\\Temp\\") }, true },
-        { ".. into System32", kTemp + QStringLiteral("\\..\\..\\..\\..\\..\\Windows\\System32\\drivers\\x.sys"), { kTemp }, false },
-        { ".. that stays inside", kTemp + QStringLiteral("\\a\\..\\b.tmp"), { kTemp }, true },
+        { ".. into System32", kUserTemp + QStringLiteral("\\..\\..\\..\\..\\..\\Windows\\System32\\drivers\\x.sys"), { kUserTemp }, false },
+        { ".. that stays inside", kUserTemp + QStringLiteral("\\a\\..\\b.tmp"), { kUserTemp }, true },
         { "OneDrive of an organisation", QStringLiteral("C:\\Users\\Omar\\OneDrive - Contoso\\Temp\\x"),
             { QStringLiteral("C:\\Users\\Omar") }, false },
         { "OneDrive", QStringLiteral("C:\\Users\\Omar\\OneDrive\\x"), { QStringLiteral("C:\\Users\\Omar") }, false },
         { "a Temp below an account named Music", QStringLiteral("C:\\Users\\Music\\AppData\\Local\\Temp\\x.tmp"),
             { QStringLiteral("C:\\Users\\Music\\AppData\\Local\\Temp") }, false },
-        { "My Documents is not Documents", kTemp + QStringLiteral("\\My Documents\\x"), { kTemp }, true },
-        { "Desktop.old is not Desktop", kTemp + QStringLiteral("\\Desktop.old\\x"), { kTemp }, true },
-        { "Documents at depth", kTemp + QStringLiteral("\\a\\DOCUMENTS\\x"), { kTemp }, false },
+        { "My Documents is not Documents", kUserTemp + QStringLiteral("\\My Documents\\x"), { kUserTemp }, true },
+        { "Desktop.old is not Desktop", kUserTemp + QStringLiteral("\\Desktop.old\\x"), { kUserTemp }, true },
+        { "Documents at depth", kUserTemp + QStringLiteral("\\a\\DOCUMENTS\\x"), { kUserTemp }, false },
         { "Program Files (x86)", QStringLiteral("C:\\Program Files (x86)\\App\\cache"), { QStringLiteral("C:\\") }, false },
         { "SysWOW64 under Windows", QStringLiteral("C:\\Windows\\SysWOW64\\Temp\\x"), { QStringLiteral("C:\\Windows\\SysWOW64\\Temp") },
             false },
         { "System32 not under Windows", QStringLiteral("D:\\Backup\\System32\\x"), { QStringLiteral("D:\\Backup") }, true },
-        { "the PowerShell staging folder", kTemp + QStringLiteral("\\brenvik_ps_a1b2\\c3.ps1"), { kTemp }, false },
-        { "the staging prefix in capitals", kTemp + QStringLiteral("\\BRENVIK_PS_A1B2"), { kTemp }, false },
-        { "an own file at depth, forward slashes", QStringLiteral("C:/Users/Omar/AppData/Local/Temp/x/Brenvik_battery.xml"), { kTemp },
+        { "the PowerShell staging folder", kUserTemp + QStringLiteral("\\brenvik_ps_a1b2\\c3.ps1"), { kUserTemp }, false },
+        { "the staging prefix in capitals", kUserTemp + QStringLiteral("\\BRENVIK_PS_A1B2"), { kUserTemp }, false },
+        { "an own file at depth, forward slashes", QStringLiteral("C:/Users/Omar/AppData/Local/Temp/x/Brenvik_battery.xml"), { kUserTemp },
             false },
-        { "the empty root admits nothing", kTemp + QStringLiteral("\\x.tmp"), { QString() }, false },
-        { "no roots admit nothing", kTemp + QStringLiteral("\\x.tmp"), {}, false },
+        { "the empty root admits nothing", kUserTemp + QStringLiteral("\\x.tmp"), { QString() }, false },
+        { "no roots admit nothing", kUserTemp + QStringLiteral("\\x.tmp"), {}, false },
         { "MEMORY.DMP equal to its root", QStringLiteral("c:\\windows\\memory.dmp"), { QStringLiteral("C:\\WINDOWS\\MEMORY.DMP") }, true },
     };
     for (const Case& c : cases) {
         EXPECT_EQ(isPathAllowed(c.path, c.roots), c.allowed) << c.why;
     }
     // Refused twice: protected, and not below the Temp root either.
-    const QString escape = kTemp + QStringLiteral("\\..\\..\\..\\..\\..\\Windows\\System32\\x.sys");
+    const QString escape = kUserTemp + QStringLiteral("\\..\\..\\..\\..\\..\\Windows\\System32\\x.sys");
     EXPECT_TRUE(isProtectedPath(windowsPathKey(escape)));
     EXPECT_FALSE(isPathAllowed(escape, { QStringLiteral("C:\\") + QStringLiteral("Users") }));
-    EXPECT_FALSE(isWindowsPathWithin(escape, kTemp));
+    EXPECT_FALSE(isWindowsPathWithin(escape, kUserTemp));
 }
 
 TEST(CleanupRoots, AreBuiltFromTheEnvironmentOfTheMoment)
@@ -67,7 +66,7 @@ TEST(CleanupRoots, AreBuiltFromTheEnvironmentOfTheMoment)
     testing::FaultyFileLayer files;
     using Id = CleanCategoryId;
     const auto roots = [&](Id id) { return cleanupRootsFor(id, environment, files); };
-    EXPECT_EQ(roots(Id::userTemp), QStringList { kTemp });
+    EXPECT_EQ(roots(Id::userTemp), QStringList { kUserTemp });
     EXPECT_EQ(roots(Id::windowsTemp), QStringList { QStringLiteral("C:\\WINDOWS\\Temp") });
     EXPECT_EQ(roots(Id::updateCache), QStringList { QStringLiteral("C:\\WINDOWS\\SoftwareDistribution\\Download") });
     EXPECT_EQ(roots(Id::thumbnailCache), QStringList { QStringLiteral("C:\\Users\\Omar\\AppData\\Local\\Microsoft\\Windows\\Explorer") });
@@ -89,7 +88,7 @@ TEST(CleanupRoots, AreBuiltFromTheEnvironmentOfTheMoment)
     EXPECT_EQ(roots(Id::crashDumps).first(), QString());
     EXPECT_TRUE(roots(Id::browserCache).isEmpty());
     EXPECT_TRUE(roots(Id::oldDownloads).isEmpty());
-    EXPECT_FALSE(isPathAllowed(kTemp + QStringLiteral("\\x.tmp"), roots(Id::userTemp)));
+    EXPECT_FALSE(isPathAllowed(kUserTemp + QStringLiteral("\\x.tmp"), roots(Id::userTemp)));
     EXPECT_EQ(allCleanupRoots(environment, files).size(), 10);
 }
 

@@ -19,11 +19,11 @@ namespace {
 using testing::await;
 using testing::FaultyFileLayer;
 using testing::FileFault;
+using testing::kUserTemp;
+using testing::kUserDocuments;
 
-const QString kTemp = QStringLiteral("C:\\Users\\Omar\\AppData\\Local\\Temp");
-const QString kItem = kTemp + QStringLiteral("\\x");
-const QString kFileItem = kTemp + QStringLiteral("\\y.tmp");
-const QString kDocuments = QStringLiteral("C:\\Users\\Omar\\Documents");
+const QString kItem = kUserTemp + QStringLiteral("\\x");
+const QString kFileItem = kUserTemp + QStringLiteral("\\y.tmp");
 const QString kRunName = QStringLiteral("2025-03-07T14-05-09-123456");
 
 // What the files of an item hold: relative path → contents.
@@ -54,8 +54,8 @@ public:
             put(joinWindowsPath(kItem, relative), bytes);
         }
         put(kFileItem, "yyyy");
-        put(kDocuments + QStringLiteral("\\thesis.docx"), "thesis");
-        makeLink(kItem + QStringLiteral("\\deep\\docs"), kDocuments);
+        put(kUserDocuments + QStringLiteral("\\thesis.docx"), "thesis");
+        makeLink(kItem + QStringLiteral("\\deep\\docs"), kUserDocuments);
         m_files = std::make_shared<FaultyFileLayer>();
         if (!drivesOnTwoFileSystems()) {
             for (const QString& item : { kItem, kFileItem }) {
@@ -135,7 +135,7 @@ public:
                 EXPECT_TRUE(kept) << when << ": " << source.toStdString() << " is lost";
             }
         }
-        EXPECT_EQ(contents(kDocuments + QStringLiteral("\\thesis.docx")), QByteArrayLiteral("thesis")) << when;
+        EXPECT_EQ(contents(kUserDocuments + QStringLiteral("\\thesis.docx")), QByteArrayLiteral("thesis")) << when;
     }
 
     std::shared_ptr<FaultyFileLayer> m_files;
@@ -150,17 +150,17 @@ TEST_F(QuarantineFaultsTest, Table)
     const Case cases[] = {
         { "a directory link inside Temp pointing at Documents: not offered; its target never changes in any mode",
             [](QuarantineFaultsTest& t) {
-                t.makeLink(kTemp + QStringLiteral("\\docs"), kDocuments);
+                t.makeLink(kUserTemp + QStringLiteral("\\docs"), kUserDocuments);
                 const std::atomic<bool> cancel { false };
                 const JunkScanContext context { t.m_files, systemWindowsEnvironment(), &MicroTime::now };
                 const JunkScanResult scanned = buildJunkScanResult({ CleanCategoryId::userTemp },
                     scanJunkCategories({ QStringLiteral("userTemp") }, context, cancel, [](const QString&, int) {}));
                 for (const CleanItem& item : scanned.categories[0].items) {
-                    EXPECT_NE(item.path, kTemp + QStringLiteral("\\docs"));
+                    EXPECT_NE(item.path, kUserTemp + QStringLiteral("\\docs"));
                 }
                 EXPECT_EQ(t.quarantineFolder(), 0);
-                removeTree(*t.m_files, kTemp);
-                EXPECT_EQ(t.tree(kDocuments), QStringList { QStringLiteral("thesis.docx=thesis") });
+                removeTree(*t.m_files, kUserTemp);
+                EXPECT_EQ(t.tree(kUserDocuments), QStringList { QStringLiteral("thesis.docx=thesis") });
             } },
         { "a link nested in a quarantined folder: the folder moves; its target is untouched, not copied, not deleted",
             [](QuarantineFaultsTest& t) {
@@ -169,7 +169,7 @@ TEST_F(QuarantineFaultsTest, Table)
                 EXPECT_EQ(t.tree(stored), (QStringList { QStringLiteral("deep/deeper/three.tmp=333"), QStringLiteral("deep/two.tmp=22"),
                                               QStringLiteral("one.tmp=1") }));
                 EXPECT_FALSE(t.exists(kItem));
-                EXPECT_EQ(t.tree(kDocuments), QStringList { QStringLiteral("thesis.docx=thesis") });
+                EXPECT_EQ(t.tree(kUserDocuments), QStringList { QStringLiteral("thesis.docx=thesis") });
                 EXPECT_TRUE(t.m_files->callsTouching(QStringLiteral("docs\\thesis.docx")).isEmpty());
             } },
         { "killed after the cross-volume copy, during the source delete: listed after restart, nothing lost",
@@ -243,18 +243,18 @@ TEST_F(QuarantineFaultsTest, Table)
                 t.put(QStringLiteral("D:\\ProgramData\\Brenvik\\x"), "outside");
                 QuarantineRun run { t.runFolder(), MicroTime::now(), {} };
                 for (const char* stored : { "..\\..\\x", "a/b", "C:x", "audit.jsonl" }) {
-                    run.entries.push_back({ QString::fromUtf8(stored), kTemp + QStringLiteral("\\back"), 1, false, QStringLiteral("userTemp") });
+                    run.entries.push_back({ QString::fromUtf8(stored), kUserTemp + QStringLiteral("\\back"), 1, false, QStringLiteral("userTemp") });
                 }
                 EXPECT_EQ(await(t.store().restoreQuarantineEntries(run, run.entries)), (RestoreReport { 0, 0, 4, 0 }));
-                EXPECT_FALSE(t.exists(kTemp + QStringLiteral("\\back")));
+                EXPECT_FALSE(t.exists(kUserTemp + QStringLiteral("\\back")));
                 EXPECT_EQ(t.contents(QStringLiteral("D:\\ProgramData\\Brenvik\\x")), QByteArrayLiteral("outside"));
                 EXPECT_EQ(t.contents(t.runFolder() + QStringLiteral("\\a\\b")), QByteArrayLiteral("inner"));
             } },
         { "restore onto a recreated file, with its parent missing, with its grandparent missing",
             [](QuarantineFaultsTest& t) {
-                const QString recreated = kTemp + QStringLiteral("\\r.tmp");
-                const QString parentMissing = kTemp + QStringLiteral("\\p\\f.tmp");
-                const QString grandparentMissing = kTemp + QStringLiteral("\\g\\p\\f.tmp");
+                const QString recreated = kUserTemp + QStringLiteral("\\r.tmp");
+                const QString parentMissing = kUserTemp + QStringLiteral("\\p\\f.tmp");
+                const QString grandparentMissing = kUserTemp + QStringLiteral("\\g\\p\\f.tmp");
                 std::vector<QuarantineEntry> entries;
                 for (const QString& path : { recreated, parentMissing, grandparentMissing }) {
                     entries.push_back(t.entryFor(path, static_cast<int>(entries.size()) + 1));
@@ -265,7 +265,7 @@ TEST_F(QuarantineFaultsTest, Table)
                 EXPECT_EQ(await(t.store().restoreQuarantineEntries(run, entries)), (RestoreReport { 1, 1, 0, 1 }));
                 EXPECT_EQ(t.contents(recreated), QByteArrayLiteral("new"));
                 EXPECT_EQ(t.contents(parentMissing), QByteArrayLiteral("stored"));
-                EXPECT_FALSE(t.exists(kTemp + QStringLiteral("\\g")));
+                EXPECT_FALSE(t.exists(kUserTemp + QStringLiteral("\\g")));
             } },
     };
     for (const Case& c : cases) {

@@ -16,17 +16,17 @@ using namespace std::chrono_literals;
 using testing::await;
 using testing::FaultyFileLayer;
 using testing::FileFault;
+using testing::kUserTemp;
+using testing::kUserDocuments;
 
-const QString kRoot = QStringLiteral("C:\\ProgramData\\Brenvik\\Quarantine");
-const QString kTemp = QStringLiteral("C:\\Users\\Omar\\AppData\\Local\\Temp");
-const QString kDocuments = QStringLiteral("C:\\Users\\Omar\\Documents");
+const QString kQuarantineRoot = QStringLiteral("C:\\ProgramData\\Brenvik\\Quarantine");
 
 MicroTime localTime(int hour, int minute, int second, int millisecond)
 {
     return MicroTime::fromDateTime(QDateTime(QDate(2025, 3, 7), QTime(hour, minute, second, millisecond), Qt::LocalTime));
 }
 
-const MicroTime kNow = localTime(14, 5, 9, 123) + 456us;
+const MicroTime kRunTime = localTime(14, 5, 9, 123) + 456us;
 
 class QuarantineStoreTest : public testing::SandboxTest {
 public:
@@ -74,13 +74,13 @@ public:
     }
 
     std::shared_ptr<FaultyFileLayer> m_files = std::make_shared<FaultyFileLayer>();
-    MicroTime m_now = kNow;
+    MicroTime m_now = kRunTime;
 };
 
 TEST_F(QuarantineStoreTest, TheRootFallsBackFromProgramDataToTheUsersFolderToTemp)
 {
-    EXPECT_EQ(store().quarantineRootDirectory(), kRoot);
-    EXPECT_TRUE(exists(kRoot));
+    EXPECT_EQ(store().quarantineRootDirectory(), kQuarantineRoot);
+    EXPECT_TRUE(exists(kQuarantineRoot));
 
     m_files->inject(FileFault(FileOperation::createFolder, 5, QStringLiteral("C:\\ProgramData")));
     makeFolder(QStringLiteral("C:\\ProgramData"));
@@ -105,13 +105,13 @@ TEST_F(QuarantineStoreTest, TheRootFallsBackFromProgramDataToTheUsersFolderToTem
 
 TEST_F(QuarantineStoreTest, ManifestAndAuditLogAreWrittenByteForByte)
 {
-    const QString runFolder = kRoot + QStringLiteral("\\2025-03-07T14-05-09-123456");
+    const QString runFolder = kQuarantineRoot + QStringLiteral("\\2025-03-07T14-05-09-123456");
     EXPECT_EQ(store().quarantineRunFolderName(), QStringLiteral("2025-03-07T14-05-09-123456"));
     makeFolder(runFolder);
     const std::vector<QuarantineEntry> entries {
-        { QStringLiteral("000001_C_Users_Omar_AppData_Local_Temp_x.tmp"), kTemp + QStringLiteral("\\x.tmp"), 12, false,
+        { QStringLiteral("000001_C_Users_Omar_AppData_Local_Temp_x.tmp"), kUserTemp + QStringLiteral("\\x.tmp"), 12, false,
             QStringLiteral("userTemp") },
-        { QStringLiteral("000002_C_Users_Omar_AppData_Local_Temp_تقارير ‘٢٠٢٥’"), kTemp + QStringLiteral("\\تقارير ‘٢٠٢٥’"),
+        { QStringLiteral("000002_C_Users_Omar_AppData_Local_Temp_تقارير ‘٢٠٢٥’"), kUserTemp + QStringLiteral("\\تقارير ‘٢٠٢٥’"),
             4096, true, QStringLiteral("userTemp") },
     };
     await(store().writeRunManifest(runFolder, entries));
@@ -122,7 +122,7 @@ TEST_F(QuarantineStoreTest, ManifestAndAuditLogAreWrittenByteForByte)
             .toUtf8());
 
     const QuarantineStore quarantine = store();
-    await(quarantine.appendAuditLine(runFolder, auditRefusedLine(kNow, CleanCategoryId::userTemp, kDocuments + QStringLiteral("\\cv.docx"))));
+    await(quarantine.appendAuditLine(runFolder, auditRefusedLine(kRunTime, CleanCategoryId::userTemp, kUserDocuments + QStringLiteral("\\cv.docx"))));
     await(quarantine.appendAuditLine(runFolder,
         auditDoneLine(localTime(14, 5, 10, 0), CleanCategoryId::browserCache, QStringLiteral("C:\\Cache\\data_1"), 2048, true)));
     await(quarantine.appendAuditLine(runFolder,
@@ -144,13 +144,13 @@ TEST_F(QuarantineStoreTest, ManifestAndAuditLogAreWrittenByteForByte)
 
 TEST_F(QuarantineStoreTest, RunsAreListedFromTheManifestElseTheAuditLogNewestFirst)
 {
-    put(kTemp + QStringLiteral("\\a.tmp"), "aaa");
-    put(kTemp + QStringLiteral("\\sub\\b.tmp"), "bb");
-    const QString first = quarantine({ kTemp + QStringLiteral("\\a.tmp"), kTemp + QStringLiteral("\\sub") }, QStringLiteral("first"));
-    SystemFileLayer().setModified(first, kNow - 1h);
+    put(kUserTemp + QStringLiteral("\\a.tmp"), "aaa");
+    put(kUserTemp + QStringLiteral("\\sub\\b.tmp"), "bb");
+    const QString first = quarantine({ kUserTemp + QStringLiteral("\\a.tmp"), kUserTemp + QStringLiteral("\\sub") }, QStringLiteral("first"));
+    SystemFileLayer().setModified(first, kRunTime - 1h);
 
     // A manifest lost: two "quarantined" lines and a "skipped" one rebuild it.
-    const QString rebuilt = kRoot + QStringLiteral("\\rebuilt");
+    const QString rebuilt = kQuarantineRoot + QStringLiteral("\\rebuilt");
     put(rebuilt + QStringLiteral("\\000001_C_Users_Omar_AppData_Local_Temp_c.tmp"), "c");
     makeFolder(rebuilt + QStringLiteral("\\000003_C_Users_Omar_AppData_Local_Temp_d"));
     put(rebuilt + QStringLiteral("\\audit.jsonl"),
@@ -160,37 +160,37 @@ TEST_F(QuarantineStoreTest, RunsAreListedFromTheManifestElseTheAuditLogNewestFir
 {"at":"x","category":"windowsTemp","path":"C:\\Users\\Omar\\AppData\\Local\\Temp\\d","size":"9","action":"quarantined"}
 {"at":"x","category":"userTemp","path":"C:\\Users\\Omar\\AppData\\Local\\Temp\\gone.tmp","size":4,"action":"quarantined"}
 )");
-    SystemFileLayer().setModified(rebuilt, kNow - 2h);
+    SystemFileLayer().setModified(rebuilt, kRunTime - 2h);
 
     // Not listed: a bad audit line and no manifest; an empty manifest; no entries at all.
-    const QString badLine = kRoot + QStringLiteral("\\bad-line");
+    const QString badLine = kQuarantineRoot + QStringLiteral("\\bad-line");
     put(badLine + QStringLiteral("\\000001_C_Users_Omar_AppData_Local_Temp_e.tmp"), "e");
     put(badLine + QStringLiteral("\\audit.jsonl"),
         R"({"at":"x","category":"userTemp","path":"C:\\Users\\Omar\\AppData\\Local\\Temp\\e.tmp","size":1,"action":"quarantined"}
 {"at":"x", truncated)");
-    const QString emptyManifest = kRoot + QStringLiteral("\\empty-manifest");
+    const QString emptyManifest = kQuarantineRoot + QStringLiteral("\\empty-manifest");
     put(emptyManifest + QStringLiteral("\\000001_C_Users_Omar_AppData_Local_Temp_f.tmp"), "f");
     writeManifest(emptyManifest, R"({"version":1,"createdAt":"x","entries":[]})");
     put(emptyManifest + QStringLiteral("\\audit.jsonl"),
         R"({"at":"x","category":"userTemp","path":"C:\\Users\\Omar\\AppData\\Local\\Temp\\f.tmp","size":1,"action":"quarantined"})");
-    makeFolder(kRoot + QStringLiteral("\\nothing"));
-    put(kRoot + QStringLiteral("\\stray.txt"));
-    makeLink(kRoot + QStringLiteral("\\linked-run"), first);
+    makeFolder(kQuarantineRoot + QStringLiteral("\\nothing"));
+    put(kQuarantineRoot + QStringLiteral("\\stray.txt"));
+    makeLink(kQuarantineRoot + QStringLiteral("\\linked-run"), first);
 
     const std::vector<QuarantineRun> listed = runs();
     ASSERT_EQ(listed.size(), 2u);
     EXPECT_EQ(listed[0].path, first);
-    EXPECT_EQ(listed[0].createdAt, kNow - 1h);
+    EXPECT_EQ(listed[0].createdAt, kRunTime - 1h);
     EXPECT_EQ(listed[0].itemCount(), 2);
     EXPECT_EQ(listed[0].totalBytes(), 4);
     EXPECT_EQ(listed[0].entries[1],
-        (QuarantineEntry { QStringLiteral("000002_C_Users_Omar_AppData_Local_Temp_sub"), kTemp + QStringLiteral("\\sub"), 1, true,
+        (QuarantineEntry { QStringLiteral("000002_C_Users_Omar_AppData_Local_Temp_sub"), kUserTemp + QStringLiteral("\\sub"), 1, true,
             QStringLiteral("userTemp") }));
     EXPECT_EQ(listed[1].path, rebuilt);
     EXPECT_EQ(listed[1].entries,
-        (std::vector<QuarantineEntry> { { QStringLiteral("000001_C_Users_Omar_AppData_Local_Temp_c.tmp"), kTemp + QStringLiteral("\\c.tmp"),
+        (std::vector<QuarantineEntry> { { QStringLiteral("000001_C_Users_Omar_AppData_Local_Temp_c.tmp"), kUserTemp + QStringLiteral("\\c.tmp"),
                                             1, false, QStringLiteral("userTemp") },
-            { QStringLiteral("000003_C_Users_Omar_AppData_Local_Temp_d"), kTemp + QStringLiteral("\\d"), 0, true,
+            { QStringLiteral("000003_C_Users_Omar_AppData_Local_Temp_d"), kUserTemp + QStringLiteral("\\d"), 0, true,
                 QStringLiteral("windowsTemp") } }));
     EXPECT_TRUE(exists(badLine)) << "an unlisted run is never deleted but by the purge";
 
@@ -204,42 +204,42 @@ TEST_F(QuarantineStoreTest, RunsAreListedFromTheManifestElseTheAuditLogNewestFir
     writeManifest(rebuilt, R"([1, 2])");
     EXPECT_EQ(run(rebuilt)->itemCount(), 2);
 
-    m_files->inject(FileFault(FileOperation::list, 5, kRoot));
+    m_files->inject(FileFault(FileOperation::list, 5, kQuarantineRoot));
     EXPECT_TRUE(runs().empty());
-    std::filesystem::remove_all(local(kRoot));
-    EXPECT_TRUE(await(store().listQuarantineRuns(kRoot)).empty());
+    std::filesystem::remove_all(local(kQuarantineRoot));
+    EXPECT_TRUE(await(store().listQuarantineRuns(kQuarantineRoot)).empty());
 }
 
 TEST_F(QuarantineStoreTest, RestoreCases)
 {
-    put(kTemp + QStringLiteral("\\a.tmp"), "A");
-    put(kTemp + QStringLiteral("\\b.tmp"), "B");
-    put(kTemp + QStringLiteral("\\sub\\c.tmp"), "C");
-    put(kTemp + QStringLiteral("\\p\\d.tmp"), "D");
-    put(kTemp + QStringLiteral("\\g\\p\\e.tmp"), "E");
-    const QString runFolder = quarantine({ kTemp + QStringLiteral("\\a.tmp"), kTemp + QStringLiteral("\\b.tmp"),
-        kTemp + QStringLiteral("\\sub"), kTemp + QStringLiteral("\\p\\d.tmp"), kTemp + QStringLiteral("\\g\\p\\e.tmp") });
-    EXPECT_FALSE(exists(kTemp + QStringLiteral("\\a.tmp")));
-    put(kTemp + QStringLiteral("\\b.tmp"), "recreated");
-    std::filesystem::remove_all(local(kTemp + QStringLiteral("\\p")));
-    std::filesystem::remove_all(local(kTemp + QStringLiteral("\\g")));
+    put(kUserTemp + QStringLiteral("\\a.tmp"), "A");
+    put(kUserTemp + QStringLiteral("\\b.tmp"), "B");
+    put(kUserTemp + QStringLiteral("\\sub\\c.tmp"), "C");
+    put(kUserTemp + QStringLiteral("\\p\\d.tmp"), "D");
+    put(kUserTemp + QStringLiteral("\\g\\p\\e.tmp"), "E");
+    const QString runFolder = quarantine({ kUserTemp + QStringLiteral("\\a.tmp"), kUserTemp + QStringLiteral("\\b.tmp"),
+        kUserTemp + QStringLiteral("\\sub"), kUserTemp + QStringLiteral("\\p\\d.tmp"), kUserTemp + QStringLiteral("\\g\\p\\e.tmp") });
+    EXPECT_FALSE(exists(kUserTemp + QStringLiteral("\\a.tmp")));
+    put(kUserTemp + QStringLiteral("\\b.tmp"), "recreated");
+    std::filesystem::remove_all(local(kUserTemp + QStringLiteral("\\p")));
+    std::filesystem::remove_all(local(kUserTemp + QStringLiteral("\\g")));
     const QuarantineRun listed = run(runFolder).value();
 
     const RestoreReport report = await(store().restoreQuarantineEntries(listed, listed.entries));
     EXPECT_EQ(report, (RestoreReport { 3, 1, 0, 1 }));
-    EXPECT_EQ(contents(kTemp + QStringLiteral("\\a.tmp")), QByteArrayLiteral("A"));
-    EXPECT_EQ(contents(kTemp + QStringLiteral("\\b.tmp")), QByteArrayLiteral("recreated")) << "nothing is overwritten";
-    EXPECT_EQ(contents(kTemp + QStringLiteral("\\sub\\c.tmp")), QByteArrayLiteral("C"));
-    EXPECT_EQ(contents(kTemp + QStringLiteral("\\p\\d.tmp")), QByteArrayLiteral("D")) << "the missing parent was made";
-    EXPECT_FALSE(exists(kTemp + QStringLiteral("\\g"))) << "a missing grandparent is not";
+    EXPECT_EQ(contents(kUserTemp + QStringLiteral("\\a.tmp")), QByteArrayLiteral("A"));
+    EXPECT_EQ(contents(kUserTemp + QStringLiteral("\\b.tmp")), QByteArrayLiteral("recreated")) << "nothing is overwritten";
+    EXPECT_EQ(contents(kUserTemp + QStringLiteral("\\sub\\c.tmp")), QByteArrayLiteral("C"));
+    EXPECT_EQ(contents(kUserTemp + QStringLiteral("\\p\\d.tmp")), QByteArrayLiteral("D")) << "the missing parent was made";
+    EXPECT_FALSE(exists(kUserTemp + QStringLiteral("\\g"))) << "a missing grandparent is not";
 
     const QuarantineRun after = run(runFolder).value();
     EXPECT_EQ(after.itemCount(), 2) << "skipped and failed entries stay";
     const Json manifest = Json::parse(contents(runFolder + QStringLiteral("\\manifest.json")).toStdString());
     EXPECT_EQ(manifest["createdAt"], toStdString(listed.createdAt.toIsoLocalText()));
 
-    std::filesystem::remove(local(kTemp + QStringLiteral("\\b.tmp")));
-    makeFolder(kTemp + QStringLiteral("\\g\\p"));
+    std::filesystem::remove(local(kUserTemp + QStringLiteral("\\b.tmp")));
+    makeFolder(kUserTemp + QStringLiteral("\\g\\p"));
     EXPECT_EQ(await(store().restoreQuarantineEntries(after, after.entries)), (RestoreReport { 2, 0, 0, 0 }));
     EXPECT_FALSE(run(runFolder).has_value()) << "a run with every entry restored is no longer listed";
     EXPECT_EQ(Json::parse(contents(runFolder + QStringLiteral("\\manifest.json")).toStdString())["entries"], Json::array());
@@ -248,26 +248,26 @@ TEST_F(QuarantineStoreTest, RestoreCases)
 
 TEST_F(QuarantineStoreTest, ARestoreNeverLeavesTheRunFolderOrWritesThroughALink)
 {
-    put(kDocuments + QStringLiteral("\\a.docx"), "thesis");
-    const QString runFolder = kRoot + QStringLiteral("\\run");
+    put(kUserDocuments + QStringLiteral("\\a.docx"), "thesis");
+    const QString runFolder = kQuarantineRoot + QStringLiteral("\\run");
     put(runFolder + QStringLiteral("\\a\\b"), "inner");
     put(runFolder + QStringLiteral("\\000001_x"), "stored");
     put(runFolder + QStringLiteral("\\audit.jsonl"), "");
-    const QString target = kTemp + QStringLiteral("\\restored.docx");
-    QuarantineRun hostile { runFolder, kNow, {} };
+    const QString target = kUserTemp + QStringLiteral("\\restored.docx");
+    QuarantineRun hostile { runFolder, kRunTime, {} };
     for (const char* stored : { "..\\..\\..\\..\\Users\\Omar\\Documents\\a.docx", "..\\..\\x", "a/b", "a\\b", "C:x", "audit.jsonl" }) {
         hostile.entries.push_back({ QString::fromUtf8(stored), target, 1, false, QStringLiteral("userTemp") });
     }
     // Outside every root of this moment.
-    hostile.entries.push_back({ QStringLiteral("000001_x"), kDocuments + QStringLiteral("\\x"), 1, false, QStringLiteral("userTemp") });
+    hostile.entries.push_back({ QStringLiteral("000001_x"), kUserDocuments + QStringLiteral("\\x"), 1, false, QStringLiteral("userTemp") });
     // Through a link below the Temp root, into Documents.
-    makeLink(kTemp + QStringLiteral("\\docs"), kDocuments);
-    hostile.entries.push_back({ QStringLiteral("000001_x"), kTemp + QStringLiteral("\\docs\\x"), 1, false, QStringLiteral("userTemp") });
+    makeLink(kUserTemp + QStringLiteral("\\docs"), kUserDocuments);
+    hostile.entries.push_back({ QStringLiteral("000001_x"), kUserTemp + QStringLiteral("\\docs\\x"), 1, false, QStringLiteral("userTemp") });
 
     EXPECT_EQ(await(store().restoreQuarantineEntries(hostile, hostile.entries)), (RestoreReport { 0, 0, 8, 0 }));
-    EXPECT_EQ(contents(kDocuments + QStringLiteral("\\a.docx")), QByteArrayLiteral("thesis"));
+    EXPECT_EQ(contents(kUserDocuments + QStringLiteral("\\a.docx")), QByteArrayLiteral("thesis"));
     EXPECT_FALSE(exists(target));
-    EXPECT_FALSE(exists(kDocuments + QStringLiteral("\\x")));
+    EXPECT_FALSE(exists(kUserDocuments + QStringLiteral("\\x")));
     EXPECT_EQ(tree(runFolder),
         (QStringList { QStringLiteral("000001_x=stored"), QStringLiteral("a/b=inner"), QStringLiteral("audit.jsonl=") }));
     EXPECT_TRUE(m_files->callsTouching(QStringLiteral("Documents\\a.docx")).isEmpty());
@@ -275,20 +275,20 @@ TEST_F(QuarantineStoreTest, ARestoreNeverLeavesTheRunFolderOrWritesThroughALink)
 
 TEST_F(QuarantineStoreTest, DeletingAndEmptyingTakeListedRunsOnlyAndNeverFollowLinks)
 {
-    put(kDocuments + QStringLiteral("\\cv.docx"), "CV");
-    put(kTemp + QStringLiteral("\\a.tmp"));
-    put(kTemp + QStringLiteral("\\b.tmp"));
-    const QString one = quarantine({ kTemp + QStringLiteral("\\a.tmp") }, QStringLiteral("one"));
-    const QString two = quarantine({ kTemp + QStringLiteral("\\b.tmp") }, QStringLiteral("two"));
-    makeLink(one + QStringLiteral("\\000001_C_Users_Omar_AppData_Local_Temp_a.tmp_docs"), kDocuments);
-    const QString unlisted = kRoot + QStringLiteral("\\unlisted");
+    put(kUserDocuments + QStringLiteral("\\cv.docx"), "CV");
+    put(kUserTemp + QStringLiteral("\\a.tmp"));
+    put(kUserTemp + QStringLiteral("\\b.tmp"));
+    const QString one = quarantine({ kUserTemp + QStringLiteral("\\a.tmp") }, QStringLiteral("one"));
+    const QString two = quarantine({ kUserTemp + QStringLiteral("\\b.tmp") }, QStringLiteral("two"));
+    makeLink(one + QStringLiteral("\\000001_C_Users_Omar_AppData_Local_Temp_a.tmp_docs"), kUserDocuments);
+    const QString unlisted = kQuarantineRoot + QStringLiteral("\\unlisted");
     put(unlisted + QStringLiteral("\\audit.jsonl"), "");
     writeManifest(unlisted, R"({"version":1,"createdAt":"x","entries":[]})");
 
     EXPECT_TRUE(await(store().deleteQuarantineRun(run(one).value())));
     EXPECT_FALSE(exists(one));
-    EXPECT_EQ(tree(kDocuments), QStringList { QStringLiteral("cv.docx=CV") });
-    EXPECT_FALSE(await(store().deleteQuarantineRun(QuarantineRun { one, kNow, {} })));
+    EXPECT_EQ(tree(kUserDocuments), QStringList { QStringLiteral("cv.docx=CV") });
+    EXPECT_FALSE(await(store().deleteQuarantineRun(QuarantineRun { one, kRunTime, {} })));
 
     EXPECT_EQ(await(store().emptyQuarantine()), 1);
     EXPECT_FALSE(exists(two));
@@ -299,25 +299,25 @@ TEST_F(QuarantineStoreTest, ThePurgeTakesFoldersOlderThanSevenDaysToTheMicroseco
 {
     SystemFileLayer files;
     const auto folder = [&](const QString& name, MicroTime modified) {
-        const QString path = kRoot + QLatin1Char('\\') + name;
+        const QString path = kQuarantineRoot + QLatin1Char('\\') + name;
         put(path + QStringLiteral("\\audit.jsonl"), "");
         files.setModified(path, modified);
         return path;
     };
-    const QString exactly = folder(QStringLiteral("exactly"), kNow - kQuarantineKeep);
-    const QString older = folder(QStringLiteral("older"), kNow - kQuarantineKeep - 1us);
-    const QString newer = folder(QStringLiteral("newer"), kNow - 1h);
-    put(kRoot + QStringLiteral("\\old-file.txt"));
-    files.setModified(kRoot + QStringLiteral("\\old-file.txt"), kNow - 30 * 24h);
+    const QString exactly = folder(QStringLiteral("exactly"), kRunTime - kQuarantineKeep);
+    const QString older = folder(QStringLiteral("older"), kRunTime - kQuarantineKeep - 1us);
+    const QString newer = folder(QStringLiteral("newer"), kRunTime - 1h);
+    put(kQuarantineRoot + QStringLiteral("\\old-file.txt"));
+    files.setModified(kQuarantineRoot + QStringLiteral("\\old-file.txt"), kRunTime - 30 * 24h);
 
     EXPECT_EQ(await(store().purgeExpiredQuarantineRuns()), 1);
     EXPECT_TRUE(exists(exactly));
     EXPECT_FALSE(exists(older));
     EXPECT_TRUE(exists(newer));
-    EXPECT_TRUE(exists(kRoot + QStringLiteral("\\old-file.txt")));
+    EXPECT_TRUE(exists(kQuarantineRoot + QStringLiteral("\\old-file.txt")));
 
-    const QString locked = folder(QStringLiteral("locked"), kNow - 8 * 24h);
-    const QString other = folder(QStringLiteral("other"), kNow - 9 * 24h);
+    const QString locked = folder(QStringLiteral("locked"), kRunTime - 8 * 24h);
+    const QString other = folder(QStringLiteral("other"), kRunTime - 9 * 24h);
     m_files->inject(FileFault(FileOperation::removeFile, 32, QStringLiteral("locked")));
     EXPECT_EQ(await(store().purgeExpiredQuarantineRuns()), 1) << "a folder that cannot be deleted is passed over";
     EXPECT_TRUE(exists(locked));
@@ -326,14 +326,14 @@ TEST_F(QuarantineStoreTest, ThePurgeTakesFoldersOlderThanSevenDaysToTheMicroseco
 
 TEST_F(QuarantineStoreTest, AnAuditOnlyRunFolderIsRemoved)
 {
-    const QString auditOnly = kRoot + QStringLiteral("\\audit-only");
+    const QString auditOnly = kQuarantineRoot + QStringLiteral("\\audit-only");
     put(auditOnly + QStringLiteral("\\audit.jsonl"), "{}\n");
-    const QString withItem = kRoot + QStringLiteral("\\with-item");
+    const QString withItem = kQuarantineRoot + QStringLiteral("\\with-item");
     put(withItem + QStringLiteral("\\audit.jsonl"), "{}\n");
     put(withItem + QStringLiteral("\\000001_x"));
     await(store().removeAuditOnlyRunFolder(auditOnly));
     await(store().removeAuditOnlyRunFolder(withItem));
-    await(store().removeAuditOnlyRunFolder(kRoot + QStringLiteral("\\missing")));
+    await(store().removeAuditOnlyRunFolder(kQuarantineRoot + QStringLiteral("\\missing")));
     EXPECT_FALSE(exists(auditOnly));
     EXPECT_TRUE(exists(withItem));
 }

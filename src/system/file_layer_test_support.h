@@ -153,6 +153,10 @@ private:
 // Normalised lower-case form used to compare paths in the double.
 QString pathKey(const QString& path);
 
+// The temporary folder and the documents folder of the default environment's user.
+inline const QString kUserTemp = QStringLiteral("C:\\Users\\Omar\\AppData\\Local\\Temp");
+inline const QString kUserDocuments = QStringLiteral("C:\\Users\\Omar\\Documents");
+
 // A simulated machine of the test's own with drive C: and drive D:, D: on
 // another file system (tmpfs) where this machine has one, so that moves
 // between them really cross volumes. Files are set up and checked below the

@@ -147,4 +147,9 @@ QCoro::Task<void> BackgroundScan::start(std::function<void(const ReplySender&)> 
     }
 }
 
+QString replyTag(const Json& message)
+{
+    return message.is_array() && !message.empty() && message[0].is_string() ? toQString(message[0].get<std::string>()) : QString();
+}
+
 } // namespace brenvik

@@ -40,6 +40,9 @@ private:
     std::shared_ptr<ReplyChannel> m_channel;
 };
 
+// The tag of a reply message (its first element), or empty when it has none.
+QString replyTag(const Json& message);
+
 // The handle of one background walk (the junk scan, the disk-space scan): a
 // worker thread that talks to the owner's thread only by messages on a reply
 // port. Owned by whoever started the scan, used on that thread.

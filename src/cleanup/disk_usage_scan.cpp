@@ -15,11 +15,6 @@ struct ResultHandover {
     std::optional<DiskUsageResult> result;
 };
 
-QString tagOf(const Json& message)
-{
-    return message.is_array() && !message.empty() && message[0].is_string() ? toQString(message[0].get<std::string>()) : QString();
-}
-
 } // namespace
 
 QCoro::Task<std::optional<DiskUsageResult>> startDiskScan(BackgroundScan& scan, QString root,
@@ -32,7 +27,7 @@ QCoro::Task<std::optional<DiskUsageResult>> startDiskScan(BackgroundScan& scan, 
         if (pending->isCompleted()) {
             return;
         }
-        const QString tag = tagOf(message);
+        const QString tag = replyTag(message);
         if (tag == QStringLiteral("progress") && message.size() == 4 && message[1].is_number_integer()
             && message[2].is_number_integer() && message[3].is_string()) {
             if (progress) {

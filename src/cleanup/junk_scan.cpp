@@ -5,15 +5,6 @@
 
 namespace brenvik {
 
-namespace {
-
-QString tagOf(const Json& message)
-{
-    return message.is_array() && !message.empty() && message[0].is_string() ? toQString(message[0].get<std::string>()) : QString();
-}
-
-} // namespace
-
 QCoro::Task<JunkScanResult> startJunkScan(BackgroundScan& scan, std::vector<CleanCategoryId> categories,
     std::function<void(CleanCategoryId category, int records)> progress, JunkScanContext context)
 {
@@ -27,7 +18,7 @@ QCoro::Task<JunkScanResult> startJunkScan(BackgroundScan& scan, std::vector<Clea
         if (pending->isCompleted()) {
             return;
         }
-        const QString tag = tagOf(message);
+        const QString tag = replyTag(message);
         if (tag == QStringLiteral("progress") && message.size() == 3 && message[1].is_string() && message[2].is_number_integer()) {
             if (const std::optional<CleanCategoryId> category = parseCleanCategoryId(message[1].get<std::string>()); category && progress) {
                 progress(*category, message[2].get<int>());

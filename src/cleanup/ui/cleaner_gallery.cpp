@@ -21,7 +21,7 @@ namespace brenvik {
 
 namespace {
 
-constexpr std::int64_t kMB = 1024 * 1024;
+constexpr std::int64_t kOneMB = 1024 * 1024;
 
 void settleUntil(GalleryFrame& frame, const std::function<bool()>& done)
 {
@@ -102,7 +102,7 @@ std::vector<CleanItem> sampleItems()
         { CleanCategoryId::userTemp, QStringLiteral("C:\\Users\\Omar\\AppData\\Local\\Temp\\chrome_installer"), 160 * 1024, true, modified },
         { CleanCategoryId::userTemp, QStringLiteral("C:\\Users\\Omar\\AppData\\Local\\Temp\\ملفات مؤقتة\\تقرير.tmp"), 48 * 1024, false, modified },
         { CleanCategoryId::userTemp, longFolder, 12 * 1024, false, std::nullopt },
-        { CleanCategoryId::userTemp, QStringLiteral("C:\\Users\\Omar\\AppData\\Local\\Temp\\~DF3A1B.tmp"), 2 * kMB, false, modified },
+        { CleanCategoryId::userTemp, QStringLiteral("C:\\Users\\Omar\\AppData\\Local\\Temp\\~DF3A1B.tmp"), 2 * kOneMB, false, modified },
     };
 }
 
@@ -114,15 +114,15 @@ CleanerState finishedState(bool stopped, bool quarantine)
     outcome.usedQuarantine = quarantine;
     outcome.stopped = stopped;
     outcome.processedCount = stopped ? 41 : 128;
-    (quarantine ? outcome.quarantinedBytes : outcome.deletedBytes) = stopped ? 310 * kMB : 1450 * kMB;
+    (quarantine ? outcome.quarantinedBytes : outcome.deletedBytes) = stopped ? 310 * kOneMB : 1450 * kOneMB;
     if (stopped) {
         outcome.skips = { { SkipReason::locked, 3 }, { SkipReason::vanished, 1 }, { SkipReason::notAllowed, 1 } };
-        outcome.freeBytesBefore = 48'000 * kMB;
-        outcome.freeBytesAfter = 47'900 * kMB;
+        outcome.freeBytesBefore = 48'000 * kOneMB;
+        outcome.freeBytesAfter = 47'900 * kOneMB;
         state.restorePointResult = RestorePointResult { RestorePointStatus::frequencyLimit };
     } else {
-        outcome.freeBytesBefore = 48'000 * kMB;
-        outcome.freeBytesAfter = 48'010 * kMB;
+        outcome.freeBytesBefore = 48'000 * kOneMB;
+        outcome.freeBytesAfter = 48'010 * kOneMB;
         state.restorePointResult = RestorePointResult { RestorePointStatus::created };
     }
     if (quarantine) {
@@ -184,15 +184,15 @@ void registerCleanerGallery(GalleryRegistry& registry)
             QStringLiteral("cleaner-item-selection"));
     });
     registry.add(QStringLiteral("cleaner-dialogs"), [](GalleryFrame& frame) {
-        frame.saveDialog(confirmCleanupDialog(128, 1450 * kMB, true, std::nullopt, &frame.window()), QStringLiteral("cleaner-confirm"));
-        frame.saveDialog(confirmCleanupDialog(128, 41'000 * kMB, true,
+        frame.saveDialog(confirmCleanupDialog(128, 1450 * kOneMB, true, std::nullopt, &frame.window()), QStringLiteral("cleaner-confirm"));
+        frame.saveDialog(confirmCleanupDialog(128, 41'000 * kOneMB, true,
                              frame.container().read(cleanerHolder).state().useQuarantine
                                  ? std::optional<QString>(localizationOf(&frame.window()).cleanerQuarantineSpaceWarning())
                                  : std::nullopt,
                              &frame.window()),
             QStringLiteral("cleaner-confirm-warning"));
-        frame.saveDialog(confirmCleanupDialog(128, 1450 * kMB, false, std::nullopt, &frame.window()), QStringLiteral("cleaner-confirm-permanent"));
-        frame.saveDialog(permanentDeletionDialog(128, 1450 * kMB, &frame.window()), QStringLiteral("cleaner-permanent"));
+        frame.saveDialog(confirmCleanupDialog(128, 1450 * kOneMB, false, std::nullopt, &frame.window()), QStringLiteral("cleaner-confirm-permanent"));
+        frame.saveDialog(permanentDeletionDialog(128, 1450 * kOneMB, &frame.window()), QStringLiteral("cleaner-permanent"));
         frame.saveDialog(restorePointFailedDialog({ RestorePointStatus::frequencyLimit }, true, &frame.window()),
             QStringLiteral("cleaner-restore-point-quarantine"));
         frame.saveDialog(restorePointFailedDialog({ RestorePointStatus::needsAdmin }, false, &frame.window()),

@@ -24,7 +24,7 @@ namespace brenvik {
 
 namespace {
 
-const QColor kSlate { 0x64, 0x74, 0x8B };
+const QColor kResultSlate { 0x64, 0x74, 0x8B };
 
 // A label on the start side and its value in bold on the end side.
 void addRow(QGridLayout* grid, const QString& label, const QString& value, QWidget* parent, const QColor* valueColor = nullptr)
@@ -92,7 +92,7 @@ CleanupResultView::CleanupResultView(AppContainer& container, const CleanerState
     if (measured) {
         addRow(grid, l.cleanerSpaceFreed(), formatByteSize(*measured), numbers);
     } else {
-        addRow(grid, l.cleanerSpaceFreed(), l.cleanerUnavailable(), numbers, &kSlate);
+        addRow(grid, l.cleanerSpaceFreed(), l.cleanerUnavailable(), numbers, &kResultSlate);
     }
     column->addWidget(numbers);
     if (!measured) {

@@ -50,7 +50,7 @@ QPushButton* textButton(const QString& text, std::optional<Icon> icon, QWidget* 
 }
 
 // Explorer on the folder itself; whether it started is not reported.
-void openFolderInExplorer(const QString& path)
+void startDetachedExplorer(const QString& path)
 {
     try {
         const ToolCommand command = systemToolCommand(QStringLiteral("explorer.exe"), { path });
@@ -328,7 +328,7 @@ QWidget* DiskUsagePage::header()
     if (!node.path.isEmpty()) {
         QToolButton* open = makeIconButton(Icon::folder, &AppLocalizations::diskOpenInExplorer, header);
         const QString path = node.path;
-        connect(open, &QToolButton::clicked, this, [path] { openFolderInExplorer(path); });
+        connect(open, &QToolButton::clicked, this, [path] { startDetachedExplorer(path); });
         summaryRow->addWidget(open);
     }
     summaryRow->addStretch(1);

@@ -37,7 +37,7 @@ namespace brenvik {
 
 namespace {
 
-const QColor kSlate { 0x64, 0x74, 0x8B };
+const QColor kCategorySlate { 0x64, 0x74, 0x8B };
 
 Icon categoryIcon(CleanCategoryIcon icon)
 {
@@ -74,7 +74,7 @@ QColor riskColor(CleanRisk risk)
     case CleanRisk::dangerous:
         break;
     }
-    return kSlate;
+    return kCategorySlate;
 }
 
 bool busy(CleanerPhase phase)
@@ -133,7 +133,7 @@ CategoryTile::CategoryTile(CleanCategoryId id, QWidget* parent)
         row->addWidget(m_box);
     } else {
         auto* sign = new IconView(categoryIcon(info.icon), 24, this);
-        sign->setColor(kSlate);
+        sign->setColor(kCategorySlate);
         row->addWidget(sign);
     }
     auto* texts = new QVBoxLayout;
@@ -176,7 +176,7 @@ CategoryTile::CategoryTile(CleanCategoryId id, QWidget* parent)
     reasonRow->setContentsMargins(0, 0, 0, 0);
     reasonRow->setSpacing(6);
     auto* infoSign = new IconView(Icon::info, 18, m_reasonRow);
-    infoSign->setColor(kSlate);
+    infoSign->setColor(kCategorySlate);
     reasonRow->addWidget(infoSign);
     m_reason = makeLabel(QString(), TextStyle::secondary, m_reasonRow);
     m_reason->setWordWrap(true);

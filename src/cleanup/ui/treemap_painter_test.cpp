@@ -15,7 +15,7 @@ const AppLocalizations& english()
     return lookupAppLocalizations(QLocale(QLocale::English));
 }
 
-FolderNode node(const QString& name, std::int64_t size)
+FolderNode leafNode(const QString& name, std::int64_t size)
 {
     return FolderNode { name, QStringLiteral("C:\\") + name, size, 1, true, false, 0, {} };
 }
@@ -52,7 +52,7 @@ TEST(TreemapPainter, FillsByPaletteWithItsOpacitiesAndABorder)
 {
     QList<FolderNode> children;
     for (int i = 0; i < 8; ++i) {
-        children.append(node(QStringLiteral("f%1").arg(i), 10));
+        children.append(leafNode(QStringLiteral("f%1").arg(i), 10));
     }
     // Eight tiles 40 wide: too small for labels.
     auto tiles = std::make_shared<std::vector<TreemapTile>>();
@@ -81,19 +81,19 @@ TEST(TreemapPainter, FillsByPaletteWithItsOpacitiesAndABorder)
 TEST(TreemapPainter, RepaintsOnlyForAChangeOfWhatItShows)
 {
     auto tiles = std::make_shared<std::vector<TreemapTile>>(std::vector<TreemapTile> { { 0, 0, 0, 10, 10 } });
-    const QList<FolderNode> children { node(QStringLiteral("a"), 1) };
+    const QList<FolderNode> children { leafNode(QStringLiteral("a"), 1) };
     const TreemapPainter base(tiles, children, 0, Qt::LeftToRight, english());
     EXPECT_FALSE(TreemapPainter(tiles, children, 0, Qt::LeftToRight, english()).shouldRepaint(base));
     EXPECT_TRUE(TreemapPainter(tiles, children, std::nullopt, Qt::LeftToRight, english()).shouldRepaint(base));
     EXPECT_TRUE(TreemapPainter(std::make_shared<std::vector<TreemapTile>>(*tiles), children, 0, Qt::LeftToRight, english()).shouldRepaint(base));
-    EXPECT_TRUE(TreemapPainter(tiles, QList<FolderNode> { node(QStringLiteral("a"), 1) }, 0, Qt::LeftToRight, english()).shouldRepaint(base));
+    EXPECT_TRUE(TreemapPainter(tiles, QList<FolderNode> { leafNode(QStringLiteral("a"), 1) }, 0, Qt::LeftToRight, english()).shouldRepaint(base));
     EXPECT_TRUE(TreemapPainter(tiles, children, 0, Qt::RightToLeft, english()).shouldRepaint(base));
 }
 
 TEST(TreemapLabel, FitsTwoLinesCutsLongNamesAndDropsWhatDoesNotFit)
 {
-    const FolderNode shortName = node(QStringLiteral("Users"), 3 << 20);
-    const FolderNode longName = node(QStringLiteral("A folder with a very long name indeed that goes on"), 5);
+    const FolderNode shortName = leafNode(QStringLiteral("Users"), 3 << 20);
+    const FolderNode longName = leafNode(QStringLiteral("A folder with a very long name indeed that goes on"), 5);
     const auto lines = treemapLabelLines(QRectF(0, 0, 200, 80), shortName, Qt::LeftToRight, english());
     ASSERT_TRUE(lines.has_value());
     ASSERT_EQ(lines->size(), 2u);
@@ -127,7 +127,7 @@ TEST(TreemapLabel, FitsTwoLinesCutsLongNamesAndDropsWhatDoesNotFit)
         QImage image = blank(300, 80);
         {
             QPainter painter(&image);
-            EXPECT_TRUE(drawTreemapTileLabel(painter, QRectF(0, 0, 300, 80), node(QStringLiteral("مستندات"), 10), direction, english()));
+            EXPECT_TRUE(drawTreemapTileLabel(painter, QRectF(0, 0, 300, 80), leafNode(QStringLiteral("مستندات"), 10), direction, english()));
         }
         const auto ink = whiteInk(image);
         ASSERT_TRUE(ink.has_value());

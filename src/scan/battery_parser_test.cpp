@@ -1,5 +1,7 @@
 #include "scan/battery_parser.h"
 
+#include "scan/scan_test_support.h"
+
 #include <gtest/gtest.h>
 
 namespace brenvik {
@@ -7,10 +9,7 @@ namespace {
 
 using namespace Qt::Literals::StringLiterals;
 
-Json j(const char* text)
-{
-    return Json::parse(text);
-}
+using testing::j;
 
 BatteryReportEntry reportEntry(std::optional<std::int64_t> design, std::optional<std::int64_t> full,
     std::optional<std::int64_t> cycles, const QString& id = QString())
@@ -23,7 +22,7 @@ BatteryReportEntry reportEntry(std::optional<std::int64_t> design, std::optional
     return entry;
 }
 
-BatteryInfo parse(const char* reply, const std::vector<BatteryReportEntry>& report = {})
+BatteryInfo parseBattery(const char* reply, const std::vector<BatteryReportEntry>& report = {})
 {
     return parseBatteries(j(reply), std::nullopt, std::nullopt, std::nullopt, false, report);
 }
@@ -103,7 +102,7 @@ TEST(BatteryParser, NoBatteryAnywhere)
 
 TEST(BatteryParser, SingleReportEntryFallsBackToWmi)
 {
-    const BatteryInfo info = parse(R"({
+    const BatteryInfo info = parseBattery(R"({
         "battStat": [{"InstanceName": "ACPI\\PNP0C0A\\1_0", "DeviceName": "DELL 0GXCX0A", "Chemistry": "LiP",
                       "SerialNumber": "3412", "DesignedCapacity": 63000}],
         "battFull": [{"InstanceName": "ACPI\\PNP0C0A\\1_0", "FullChargedCapacity": 50400}]})",
@@ -121,7 +120,7 @@ TEST(BatteryParser, SingleReportEntryFallsBackToWmi)
 
 TEST(BatteryParser, TwoReportEntriesNeverBorrowFromWmi)
 {
-    const BatteryInfo info = parse(R"({"battStat": [{"DeviceName": "WMI", "DesignedCapacity": 40000}],
+    const BatteryInfo info = parseBattery(R"({"battStat": [{"DeviceName": "WMI", "DesignedCapacity": 40000}],
                                        "battFull": [{"FullChargedCapacity": 30000}]})",
         { reportEntry(40000, 38000, 50, u"Main"_s), reportEntry(std::nullopt, 20000, 9, u"Slice"_s) });
     ASSERT_EQ(info.packs.size(), 2u);
@@ -156,7 +155,7 @@ TEST(BatteryParser, WorstMeasuredPackIsChosen)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
-        const BatteryInfo info = parse("{}", c.report);
+        const BatteryInfo info = parseBattery("{}", c.report);
         EXPECT_EQ(info.name, c.chosen);
         EXPECT_EQ(info.healthPercent, c.health);
     }
@@ -164,7 +163,7 @@ TEST(BatteryParser, WorstMeasuredPackIsChosen)
 
 TEST(BatteryParser, WmiPacksPairByInstanceName)
 {
-    const BatteryInfo info = parse(R"({
+    const BatteryInfo info = parseBattery(R"({
         "battStat": [{"InstanceName": "", "DeviceName": "First", "Chemistry": 1229803596, "DesignedCapacity": 40000},
                      {"InstanceName": " ", "DeviceName": "Second", "Chemistry": "LION", "DesignedCapacity": "50,000"},
                      {"InstanceName": "BAT1", "DeviceName": "Third", "DesignedCapacity": 30000},
@@ -188,7 +187,7 @@ TEST(BatteryParser, WmiPacksPairByInstanceName)
 
 TEST(BatteryParser, OnlyGenericBatteryEntries)
 {
-    const BatteryInfo info = parse(R"({"battCim": [{"BatteryStatus": 2}, {"BatteryStatus": 1}]})");
+    const BatteryInfo info = parseBattery(R"({"battCim": [{"BatteryStatus": 2}, {"BatteryStatus": 1}]})");
     EXPECT_TRUE(info.present);
     EXPECT_EQ(info.packs, (std::vector<BatteryPack> { BatteryPack {}, BatteryPack {} }));
     EXPECT_EQ(info.healthPercent, std::nullopt);

@@ -1,6 +1,7 @@
 #include "scan/battery_view_model.h"
 
 #include "base/app_localizations.h"
+#include "scan/scan_test_support.h"
 
 #include <gtest/gtest.h>
 
@@ -9,8 +10,8 @@ namespace {
 
 using namespace Qt::Literals::StringLiterals;
 
-const EnglishLocalizations en;
-const ArabicLocalizations ar;
+using testing::kEnglish;
+using testing::kArabic;
 
 BatteryInfo laptopBattery()
 {
@@ -43,12 +44,12 @@ QStringList labelsOf(const std::vector<IconTile>& tiles)
 
 TEST(BatteryDetails, NoneWithoutABattery)
 {
-    EXPECT_EQ(batteryDetails(en, BatteryInfo {}), std::nullopt);
+    EXPECT_EQ(batteryDetails(kEnglish, BatteryInfo {}), std::nullopt);
 }
 
 TEST(BatteryDetails, FiguresOfALaptopOnBattery)
 {
-    const auto details = batteryDetails(en, laptopBattery());
+    const auto details = batteryDetails(kEnglish, laptopBattery());
     ASSERT_TRUE(details);
     EXPECT_EQ(details->verdictLabel, u"Good"_s);
     EXPECT_EQ(details->verdictColor, QColor(0x16, 0xA3, 0x4A));
@@ -75,7 +76,7 @@ TEST(BatteryDetails, FiguresOfALaptopOnBattery)
     EXPECT_TRUE(details->packCountMessage.isEmpty());
     EXPECT_TRUE(details->packs.empty());
 
-    const auto arabic = batteryDetails(ar, laptopBattery());
+    const auto arabic = batteryDetails(kArabic, laptopBattery());
     EXPECT_EQ(arabic->figures[3].value, u"2 س 3 د"_s);
     EXPECT_EQ(arabic->capacities[0].value, u"57000 م.و.س"_s);
     EXPECT_EQ(arabic->chips[1].text, u"الخلايا: SMP"_s);
@@ -89,7 +90,7 @@ TEST(BatteryDetails, UnknownFiguresAndTilesLeftOut)
     b.runtimeMinutes = 0;
     b.batterySaver = true;
     b.packs = {BatteryPack {}};
-    const auto details = batteryDetails(en, b);
+    const auto details = batteryDetails(kEnglish, b);
     ASSERT_TRUE(details);
     EXPECT_EQ(details->verdictLabel, u"Unavailable"_s);
     EXPECT_EQ(details->verdictColor, QColor(0x64, 0x74, 0x8B));
@@ -106,7 +107,7 @@ TEST(BatteryDetails, UnknownFiguresAndTilesLeftOut)
     EXPECT_TRUE(details->packs.empty()) << "one pack is not a multi-battery machine";
 
     b.runtimeMinutes.reset();
-    EXPECT_EQ(batteryDetails(en, b)->figures[3].value, u"-"_s);
+    EXPECT_EQ(batteryDetails(kEnglish, b)->figures[3].value, u"-"_s);
 }
 
 TEST(BatteryDetails, HealthNotesAndVerdictColours)
@@ -118,7 +119,7 @@ TEST(BatteryDetails, HealthNotesAndVerdictColours)
         {64.9, u"Replace soon"_s}, {50.0, u"Replace soon"_s}, {49.9, u"Replacement required"_s}, {0.0, u"Replacement required"_s},
     };
     for (const auto& [health, note] : notes) {
-        EXPECT_EQ(batteryHealthNote(en, health), note) << health.value_or(-1);
+        EXPECT_EQ(batteryHealthNote(kEnglish, health), note) << health.value_or(-1);
     }
     const std::pair<BatteryVerdict, QColor> colours[] = {
         {BatteryVerdict::excellent, QColor(0x16, 0xA3, 0x4A)}, {BatteryVerdict::good, QColor(0x16, 0xA3, 0x4A)},
@@ -155,7 +156,7 @@ TEST(BatteryDetails, OneCardPerPackWhenThereAreSeveral)
     BatteryPack second;
     second.healthPercent = 61.5;
     b.packs = {first, second};
-    const auto details = batteryDetails(en, b);
+    const auto details = batteryDetails(kEnglish, b);
     ASSERT_TRUE(details);
     EXPECT_EQ(details->packCountMessage, u"2 batteries in this device"_s);
     ASSERT_EQ(details->packs.size(), 2U);
@@ -178,16 +179,16 @@ TEST(BatteryDetails, OneCardPerPackWhenThereAreSeveral)
     EXPECT_EQ(rear.tiles[1].note, u"Not reported by the manufacturer"_s);
     EXPECT_TRUE(rear.tiles[0].note.isEmpty());
     EXPECT_TRUE(rear.serial.isEmpty());
-    EXPECT_EQ(batteryDetails(ar, b)->packs[1].title, u"البطارية 2"_s);
+    EXPECT_EQ(batteryDetails(kArabic, b)->packs[1].title, u"البطارية 2"_s);
 
     // A pack that could not be measured reports 0 cycles: no reading either.
     b.packs[1].healthPercent.reset();
     b.packs[1].cycleCount = 0;
-    const BatteryPackCard unmeasured = batteryDetails(en, b)->packs[1];
+    const BatteryPackCard unmeasured = batteryDetails(kEnglish, b)->packs[1];
     EXPECT_EQ(unmeasured.tiles[0].value, u"Unavailable"_s);
     EXPECT_EQ(unmeasured.tiles[1].value, u"Unavailable"_s);
     b.packs[0].cycleCount = 0;
-    EXPECT_EQ(batteryDetails(en, b)->packs[0].tiles[1].value, u"0"_s) << "a measured pack's 0 is a reading";
+    EXPECT_EQ(batteryDetails(kEnglish, b)->packs[0].tiles[1].value, u"0"_s) << "a measured pack's 0 is a reading";
 }
 
 } // namespace

@@ -1,11 +1,13 @@
 #include "scan/cpu_view_model.h"
 
+#include "scan/scan_test_support.h"
+
 #include <gtest/gtest.h>
 
 namespace brenvik {
 namespace {
 
-const EnglishLocalizations kEnglish;
+using testing::kEnglish;
 
 const QString kShown = QStringLiteral("Intel(R) Core(TM) i7-8650U CPU @ 1.90GHz");
 const QString kActual = QStringLiteral("Intel(R) Core(TM) i5-8250U CPU @ 1.60GHz");

@@ -1,6 +1,7 @@
 #include "scan/dashboard_view_model.h"
 
 #include "base/app_localizations.h"
+#include "scan/scan_test_support.h"
 
 #include <gtest/gtest.h>
 
@@ -9,8 +10,8 @@ namespace {
 
 using namespace Qt::Literals::StringLiterals;
 
-const EnglishLocalizations en;
-const ArabicLocalizations ar;
+using testing::kEnglish;
+using testing::kArabic;
 
 const QColor green = QColor(0x16, 0xA3, 0x4A);
 const QColor amber = QColor(0xF5, 0x9E, 0x0B);
@@ -21,13 +22,13 @@ TEST(DashboardHeader, TruncatesTheDurationAndNamesAnUnnamedDevice)
 {
     DeviceSnapshot snapshot;
     snapshot.elapsed = std::chrono::microseconds(1'234'900);
-    EXPECT_EQ(dashboardHeader(en, snapshot), u"Device — completed in 1234 ms"_s);
-    EXPECT_EQ(dashboardHeader(ar, snapshot), u"الجهاز — اكتمل في 1234\u200E ms"_s);
+    EXPECT_EQ(dashboardHeader(kEnglish, snapshot), u"Device — completed in 1234 ms"_s);
+    EXPECT_EQ(dashboardHeader(kArabic, snapshot), u"الجهاز — اكتمل في 1234\u200E ms"_s);
     snapshot.system.manufacturer = u"LENOVO"_s;
-    EXPECT_EQ(dashboardHeader(en, snapshot), u"LENOVO — completed in 1234 ms"_s);
+    EXPECT_EQ(dashboardHeader(kEnglish, snapshot), u"LENOVO — completed in 1234 ms"_s);
     snapshot.system.model = u"20XW"_s;
     snapshot.elapsed = std::chrono::microseconds(999);
-    EXPECT_EQ(dashboardHeader(en, snapshot), u"LENOVO 20XW — completed in 0 ms"_s);
+    EXPECT_EQ(dashboardHeader(kEnglish, snapshot), u"LENOVO 20XW — completed in 0 ms"_s);
     snapshot.system.manufacturer.clear();
     EXPECT_EQ(deviceName(snapshot.system), u"20XW"_s);
 }
@@ -71,10 +72,10 @@ TEST(SystemCard, BootRowJudgesExactSecondsAndRoundsTheFigure)
     };
     for (const auto& [ms, label] : cases) {
         system.bootTimeMs = ms;
-        EXPECT_EQ(systemCard(en, system).rows[2].value, label) << ms.value_or(-1);
+        EXPECT_EQ(systemCard(kEnglish, system).rows[2].value, label) << ms.value_or(-1);
     }
     system.bootTimeMs = 19'999;
-    EXPECT_EQ(systemCard(ar, system).rows[2].value, u"ممتاز (20 ث)"_s);
+    EXPECT_EQ(systemCard(kArabic, system).rows[2].value, u"ممتاز (20 ث)"_s);
 }
 
 TEST(SystemCard, ActivationDecidesHealthAndStatus)
@@ -86,7 +87,7 @@ TEST(SystemCard, ActivationDecidesHealthAndStatus)
     system.osBuild = u"22631"_s;
     system.bootTimeMs = 19'999;
     system.windowsLicenseState = WindowsLicenseState::activated;
-    SummaryCard card = systemCard(en, system);
+    SummaryCard card = systemCard(kEnglish, system);
     EXPECT_EQ(card.title, u"Device & operating system"_s);
     EXPECT_EQ(card.health, CardHealth::ok);
     EXPECT_EQ(card.status, u"Activated"_s);
@@ -103,23 +104,23 @@ TEST(SystemCard, ActivationDecidesHealthAndStatus)
     };
     for (const auto& [state, status] : others) {
         system.windowsLicenseState = state;
-        card = systemCard(en, system);
+        card = systemCard(kEnglish, system);
         EXPECT_EQ(card.health, CardHealth::warning);
         EXPECT_EQ(card.status, status);
     }
     system.manufacturer.clear();
     system.model.clear();
-    EXPECT_EQ(systemCard(en, system).rows[0].value, u"Unknown"_s);
-    EXPECT_EQ(systemCard(ar, system).status, u"الترخيص: غير معروف"_s);
+    EXPECT_EQ(systemCard(kEnglish, system).rows[0].value, u"Unknown"_s);
+    EXPECT_EQ(systemCard(kArabic, system).status, u"الترخيص: غير معروف"_s);
 }
 
 TEST(SystemCard, ADesktopIsNotDrawnAsALaptop)
 {
     SystemInfo system;
     system.isLaptop = true;
-    EXPECT_EQ(systemCard(en, system).icon, DetailIcon::device);
+    EXPECT_EQ(systemCard(kEnglish, system).icon, DetailIcon::device);
     system.isLaptop = false;
-    const SummaryCard card = systemCard(en, system);
+    const SummaryCard card = systemCard(kEnglish, system);
     EXPECT_EQ(card.icon, DetailIcon::desktop);
     EXPECT_EQ(card.rows[0].kind, DetailIcon::desktop) << "the identity row too";
 }
@@ -143,7 +144,7 @@ TEST(ProcessorCard, OnlyAKnownMismatchIsSuspicious)
         CpuInfo cpu;
         cpu.name = c.name;
         cpu.identityMatches = c.matches;
-        const SummaryCard card = processorCard(en, cpu);
+        const SummaryCard card = processorCard(kEnglish, cpu);
         EXPECT_EQ(card.health, c.health) << c.name.toStdString();
         EXPECT_EQ(card.status, c.status) << c.name.toStdString();
     }
@@ -161,7 +162,7 @@ TEST(ProcessorCard, RowsShowDashesForWhatIsMissing)
     cpu.cores = 4;
     cpu.logicalProcessors = 8;
     cpu.nominalClockMhz = 1600;
-    SummaryCard card = processorCard(en, cpu);
+    SummaryCard card = processorCard(kEnglish, cpu);
     ASSERT_EQ(card.rows.size(), 3U);
     EXPECT_EQ(card.rows[0].value, cpu.name);
     EXPECT_EQ(card.rows[1].value, u"4 / 8"_s);
@@ -170,7 +171,7 @@ TEST(ProcessorCard, RowsShowDashesForWhatIsMissing)
 
     cpu = CpuInfo {};
     cpu.cores = 4;
-    card = processorCard(en, cpu);
+    card = processorCard(kEnglish, cpu);
     EXPECT_EQ(card.rows[0].value, u"-"_s);
     EXPECT_EQ(card.rows[1].value, u"-"_s);
     EXPECT_EQ(card.rows[2].value, u"-"_s);
@@ -221,7 +222,7 @@ TEST(MemoryCard, SolderedMemoryVersusAnEmptySlot)
         MemoryInfo memory;
         memory.modules = c.modules;
         memory.slotCount = c.slotCount;
-        const SummaryCard card = memoryCard(en, memory);
+        const SummaryCard card = memoryCard(kEnglish, memory);
         ASSERT_EQ(card.rows.size(), 3U) << c.what;
         EXPECT_EQ(card.health, c.health) << c.what;
         EXPECT_EQ(card.status, c.status) << c.what;
@@ -236,16 +237,16 @@ TEST(MemoryCard, TotalTypeAndArabicWording)
     MemoryInfo memory;
     memory.modules = {module(u"DIMM A"_s, u"P"_s, u"S"_s, 8)};
     memory.slotCount = 4;
-    SummaryCard card = memoryCard(en, memory);
+    SummaryCard card = memoryCard(kEnglish, memory);
     EXPECT_EQ(card.rows[0].value, u"8.0 GB"_s);
     EXPECT_EQ(card.rows[1].value, u"DDR4"_s);
     EXPECT_EQ(card.rows[1].note, u"SODIMM"_s);
-    card = memoryCard(ar, memory);
+    card = memoryCard(kArabic, memory);
     EXPECT_EQ(card.rows[0].note, u"المنافذ المستخدمة: 1 من 4"_s);
     EXPECT_EQ(card.rows[2].value, u"3 منفذ فارغ"_s);
     EXPECT_EQ(card.status, u"Single-Channel"_s);
 
-    card = memoryCard(en, MemoryInfo {});
+    card = memoryCard(kEnglish, MemoryInfo {});
     EXPECT_EQ(card.health, CardHealth::neutral);
     EXPECT_EQ(card.status, u"Unavailable"_s);
     EXPECT_EQ(card.rows[0].value, u"-"_s);
@@ -269,7 +270,7 @@ TEST(StorageCard, StatusUsesInternalDisksOnlyWhileRowsShowTheFirstTwo)
 {
     StorageInfo storage;
     storage.disks = {disk(u"USB stick"_s, 60, 7), disk(u"Samsung 980"_s, 5), disk(u"WD Blue"_s, 12)};
-    SummaryCard card = storageCard(en, storage);
+    SummaryCard card = storageCard(kEnglish, storage);
     EXPECT_EQ(card.health, CardHealth::ok);
     EXPECT_EQ(card.status, u"Health 88%"_s);
     ASSERT_EQ(card.rows.size(), 2U);
@@ -280,7 +281,7 @@ TEST(StorageCard, StatusUsesInternalDisksOnlyWhileRowsShowTheFirstTwo)
     EXPECT_EQ(card.rows[1].accent, green);
 
     storage.disks = {disk(u"USB disk"_s, 60, 7), disk(u"Internal"_s, 5)};
-    card = storageCard(en, storage);
+    card = storageCard(kEnglish, storage);
     EXPECT_EQ(card.status, u"Health 95%"_s);
 }
 
@@ -312,13 +313,13 @@ TEST(StorageCard, VerdictPrecedenceForHealthAndStatus)
     for (const Case& c : cases) {
         StorageInfo storage;
         storage.disks = c.disks;
-        const SummaryCard card = storageCard(en, storage);
+        const SummaryCard card = storageCard(kEnglish, storage);
         EXPECT_EQ(card.health, c.health) << c.what;
         EXPECT_EQ(card.status, c.status) << c.what;
     }
     StorageInfo storage;
     storage.disks = {unmeasured};
-    const SummaryCard card = storageCard(en, storage);
+    const SummaryCard card = storageCard(kEnglish, storage);
     EXPECT_EQ(card.rows[0].label, u"Disk"_s);
     EXPECT_EQ(card.rows[0].note, u"0 B — health unavailable"_s);
     EXPECT_EQ(card.rows[0].accent, slate);
@@ -329,18 +330,18 @@ TEST(StorageCard, TheSystemDriveTurnsAmberOver90PercentUsed)
     StorageInfo storage;
     storage.disks = {disk(u"Samsung 980"_s, 5)};
     storage.volumes = {{u"D"_s, {}, {}, 100LL << 30, 1LL << 30, {}}, {u"C"_s, {}, {}, 100LL << 30, 10LL << 30, {}}};
-    SummaryCard card = storageCard(en, storage);
+    SummaryCard card = storageCard(kEnglish, storage);
     ASSERT_EQ(card.rows.size(), 2U);
     EXPECT_EQ(card.rows[1].label, u"Drive C:"_s);
     EXPECT_EQ(card.rows[1].value, u"10.0 GB free of 100.0 GB"_s);
     EXPECT_EQ(card.rows[1].accent, std::nullopt) << "exactly 90 % used is not over 90 %";
     storage.volumes[1].freeBytes = (10LL << 30) - 1;
-    EXPECT_EQ(storageCard(en, storage).rows[1].accent, amber);
+    EXPECT_EQ(storageCard(kEnglish, storage).rows[1].accent, amber);
     storage.volumes[1].driveLetter = u"C:"_s;
-    EXPECT_EQ(storageCard(en, storage).rows.size(), 1U);
+    EXPECT_EQ(storageCard(kEnglish, storage).rows.size(), 1U);
 }
 
-BatteryInfo battery(std::optional<double> health, std::optional<std::int64_t> cycles)
+BatteryInfo dashboardBattery(std::optional<double> health, std::optional<std::int64_t> cycles)
 {
     BatteryInfo b;
     b.present = true;
@@ -367,7 +368,7 @@ TEST(BatteryCard, VerdictDecidesHealthAndTheStatusRoundsTheFigure)
         {std::nullopt, 300, CardHealth::neutral, u"Unavailable"_s, u"Unavailable"_s},
     };
     for (const Case& c : cases) {
-        const SummaryCard card = batteryCard(en, battery(c.health, c.cycles));
+        const SummaryCard card = batteryCard(kEnglish, dashboardBattery(c.health, c.cycles));
         EXPECT_EQ(card.health, c.cardHealth) << c.status.toStdString();
         EXPECT_EQ(card.status, c.status);
         ASSERT_EQ(card.rows.size(), 3U);
@@ -378,10 +379,10 @@ TEST(BatteryCard, VerdictDecidesHealthAndTheStatusRoundsTheFigure)
 
 TEST(BatteryCard, RowsChargingIconAndSeveralPacks)
 {
-    BatteryInfo b = battery(92.0, std::nullopt);
+    BatteryInfo b = dashboardBattery(92.0, std::nullopt);
     b.chargePercent = 87.4;
     b.acOnline = true;
-    SummaryCard card = batteryCard(en, b);
+    SummaryCard card = batteryCard(kEnglish, b);
     EXPECT_EQ(card.icon, DetailIcon::batteryCharging);
     EXPECT_EQ(card.rows[0].value, u"87%"_s);
     EXPECT_EQ(card.rows[0].note, u"Plugged in"_s);
@@ -392,22 +393,22 @@ TEST(BatteryCard, RowsChargingIconAndSeveralPacks)
     b.chargePercent.reset();
     b.cycleCount = 412;
     b.packs = {BatteryPack {}, BatteryPack {}};
-    card = batteryCard(en, b);
+    card = batteryCard(kEnglish, b);
     EXPECT_EQ(card.icon, DetailIcon::battery);
     EXPECT_EQ(card.rows[0].value, u"-"_s);
     EXPECT_EQ(card.rows[0].note, u"On battery"_s);
     EXPECT_EQ(card.rows[1].value, u"412"_s);
     EXPECT_EQ(card.rows[2].note, u"2 batteries in this device"_s);
-    EXPECT_EQ(batteryCard(ar, b).rows[2].note, u"بطاريتان في الجهاز"_s);
+    EXPECT_EQ(batteryCard(kArabic, b).rows[2].note, u"بطاريتان في الجهاز"_s);
     b.acOnline.reset();
-    EXPECT_EQ(batteryCard(en, b).rows[0].note, u"Unknown"_s);
+    EXPECT_EQ(batteryCard(kEnglish, b).rows[0].note, u"Unknown"_s);
 
     // No health and 0 cycles: the battery could not be measured at all.
     b.healthPercent.reset();
     b.cycleCount = 0;
-    EXPECT_EQ(batteryCard(en, b).rows[1].value, u"Unavailable"_s);
+    EXPECT_EQ(batteryCard(kEnglish, b).rows[1].value, u"Unavailable"_s);
 
-    card = batteryCard(en, BatteryInfo {});
+    card = batteryCard(kEnglish, BatteryInfo {});
     EXPECT_EQ(card.health, CardHealth::neutral);
     EXPECT_EQ(card.status, u"No battery"_s);
     ASSERT_EQ(card.rows.size(), 1U);
@@ -437,7 +438,7 @@ TEST(DisplayCard, PrimaryAdapterActivePanelAndFaultyStatus)
     internal.diagonalInches = 14.04;
     display.panels = {external, internal};
     display.adapters = {adapter(u"Basic Display"_s, u"OK"_s, 0, 0, 0), adapter(u"Intel(R) UHD Graphics 620"_s, u"OK"_s, 1920, 1080, 60)};
-    SummaryCard card = displayCard(en, display);
+    SummaryCard card = displayCard(kEnglish, display);
     EXPECT_EQ(card.health, CardHealth::ok);
     EXPECT_EQ(card.status, u"Healthy"_s);
     EXPECT_EQ(card.rows[0].value, u"LG Display LP140WF — 14.0\""_s);
@@ -446,15 +447,15 @@ TEST(DisplayCard, PrimaryAdapterActivePanelAndFaultyStatus)
 
     display.adapters = {adapter(u"NVIDIA GeForce MX150"_s, u"Error"_s, 0, 0, 0)};
     display.panels = {MonitorPanel {}};
-    card = displayCard(en, display);
+    card = displayCard(kEnglish, display);
     EXPECT_EQ(card.health, CardHealth::warning);
     EXPECT_EQ(card.status, u"Healthy"_s);
     EXPECT_EQ(card.rows[0].value, u"Unnamed panel"_s);
     EXPECT_EQ(card.rows[2].value, u"Unknown @ Unknown"_s);
     display.panels[0].diagonalInches = 15.6;
-    EXPECT_EQ(displayCard(en, display).rows[0].value, u"15.6\""_s);
+    EXPECT_EQ(displayCard(kEnglish, display).rows[0].value, u"15.6\""_s);
 
-    card = displayCard(en, DisplayInfo {});
+    card = displayCard(kEnglish, DisplayInfo {});
     EXPECT_EQ(card.health, CardHealth::neutral);
     EXPECT_EQ(card.status, u"Unavailable"_s);
     for (const IconTile& row : card.rows) {
@@ -464,7 +465,7 @@ TEST(DisplayCard, PrimaryAdapterActivePanelAndFaultyStatus)
 
 TEST(SummaryCards, SixCardsInOrderEachOpeningItsPage)
 {
-    const std::vector<SummaryCard> cards = summaryCards(en, DeviceSnapshot {});
+    const std::vector<SummaryCard> cards = summaryCards(kEnglish, DeviceSnapshot {});
     ASSERT_EQ(cards.size(), 6U);
     const QString routes[] = {u"/details/system"_s, u"/details/cpu"_s, u"/details/memory"_s,
                               u"/details/storage"_s, u"/details/battery"_s, u"/details/display"_s};

@@ -1,14 +1,15 @@
 #include "scan/device_labels.h"
 
 #include "base/app_theme.h"
+#include "scan/scan_test_support.h"
 
 #include <gtest/gtest.h>
 
 namespace brenvik {
 namespace {
 
-const EnglishLocalizations kEnglish;
-const ArabicLocalizations kArabic;
+using testing::kEnglish;
+using testing::kArabic;
 
 TEST(DeviceLabels, ShortDurationsAtTheirUnitBoundaries)
 {

@@ -18,11 +18,6 @@ QString healthText(const PhysicalDisk& disk)
     return disk.healthStatus.toLower();
 }
 
-bool atLeastOne(const std::optional<std::int64_t>& value)
-{
-    return value.value_or(0) >= 1;
-}
-
 // Operational states Windows uses for a lost or failed drive (5 predictive
 // failure, 7 non-recoverable error) and for a degraded one (3, 6, 13).
 bool operationallyFailed(const PhysicalDisk& disk)
@@ -58,11 +53,16 @@ bool measured(const PhysicalDisk& disk)
 bool failing(const PhysicalDisk& disk)
 {
     return healthText(disk) == QLatin1String("unhealthy") || disk.smartPredictFailure || operationallyFailed(disk)
-        || nvmeCritical(disk) || hasFailingSmartAttribute(disk) || atLeastOne(disk.readErrorsUncorrected)
-        || atLeastOne(disk.writeErrorsUncorrected);
+        || nvmeCritical(disk) || hasFailingSmartAttribute(disk) || countedAny(disk.readErrorsUncorrected)
+        || countedAny(disk.writeErrorsUncorrected);
 }
 
 } // namespace
+
+bool countedAny(const std::optional<std::int64_t>& count)
+{
+    return count.value_or(0) >= 1;
+}
 
 bool diskIsHot(const PhysicalDisk& disk)
 {
@@ -100,7 +100,7 @@ bool nvmeLogIsCritical(const NvmeHealthLog& log)
 bool hasUnexplainedErrors(const PhysicalDisk& disk)
 {
     return !disk.readErrorsUncorrected && !disk.writeErrorsUncorrected
-        && (atLeastOne(disk.readErrorsTotal) || atLeastOne(disk.writeErrorsTotal));
+        && (countedAny(disk.readErrorsTotal) || countedAny(disk.writeErrorsTotal));
 }
 
 DiskVerdict diskVerdict(const PhysicalDisk& disk)

@@ -28,6 +28,9 @@ bool nvmeSpareBelowThreshold(const NvmeHealthLog& log);
 // Spare below the threshold, reliability degraded or the drive read-only.
 bool nvmeLogIsCritical(const NvmeHealthLog& log);
 
+// Whether an error counter is known and at least one.
+bool countedAny(const std::optional<std::int64_t>& count);
+
 // Read or write errors counted without the uncorrected breakdown, so they may
 // be nothing but corrected ones.
 bool hasUnexplainedErrors(const PhysicalDisk& disk);

@@ -1,4 +1,5 @@
 #include "scan/disk_verdict.h"
+#include "scan/scan_test_support.h"
 #include "scan/storage_info.h"
 
 #include <gtest/gtest.h>
@@ -10,10 +11,7 @@ namespace {
 
 using namespace Qt::Literals::StringLiterals;
 
-Json j(const char* text)
-{
-    return Json::parse(text);
-}
+using testing::j;
 
 SmartAttribute attribute(std::int64_t id, std::int64_t raw)
 {

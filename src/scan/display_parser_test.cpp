@@ -1,6 +1,7 @@
 #include "scan/display_parser.h"
 #include "scan/gpu_registry_memory.h"
 #include "scan/memory_parser.h"
+#include "scan/scan_test_support.h"
 
 #include <gtest/gtest.h>
 
@@ -9,10 +10,7 @@ namespace {
 
 using namespace Qt::Literals::StringLiterals;
 
-Json j(const char* text)
-{
-    return Json::parse(text);
-}
+using testing::j;
 
 TEST(EdidText, Table)
 {

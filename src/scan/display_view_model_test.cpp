@@ -1,6 +1,7 @@
 #include "scan/display_view_model.h"
 
 #include "base/app_localizations.h"
+#include "scan/scan_test_support.h"
 
 #include <gtest/gtest.h>
 
@@ -9,7 +10,7 @@ namespace {
 
 using namespace Qt::Literals::StringLiterals;
 
-const EnglishLocalizations en;
+using testing::kEnglish;
 
 GpuAdapter adapterWith(std::optional<std::int64_t> wmiBytes, std::optional<std::int64_t> registryBytes)
 {
@@ -43,7 +44,7 @@ TEST(DisplayDetails, GraphicsMemoryPrefersTheRegistryAndDoubtsLargeWmiFigures)
         {std::nullopt, std::nullopt, u"Unavailable"_s, QString()},
     };
     for (const Case& c : cases) {
-        const std::vector<IconTile> tiles = adapterTiles(en, adapterWith(c.wmi, c.registry));
+        const std::vector<IconTile> tiles = adapterTiles(kEnglish, adapterWith(c.wmi, c.registry));
         ASSERT_GE(tiles.size(), 2U);
         EXPECT_EQ(tiles[1].label, u"Graphics memory"_s);
         EXPECT_EQ(tiles[1].value, c.value) << c.wmi.value_or(-1);
@@ -54,7 +55,7 @@ TEST(DisplayDetails, GraphicsMemoryPrefersTheRegistryAndDoubtsLargeWmiFigures)
 TEST(DisplayDetails, AdapterTilesAndTheCurrentMode)
 {
     GpuAdapter a = adapterWith(2'147'483'648, std::nullopt);
-    std::vector<IconTile> tiles = adapterTiles(en, a);
+    std::vector<IconTile> tiles = adapterTiles(kEnglish, a);
     ASSERT_EQ(tiles.size(), 4U);
     EXPECT_EQ(tiles[0].value, u"NVIDIA GeForce GTX 1650"_s);
     EXPECT_EQ(tiles[0].note, u"GeForce GTX 1650"_s);
@@ -64,13 +65,13 @@ TEST(DisplayDetails, AdapterTilesAndTheCurrentMode)
 
     a.height = 0;
     a.refreshRateHz = 0;
-    EXPECT_EQ(adapterTiles(en, a)[3].value, u"Unknown @ ?"_s);
+    EXPECT_EQ(adapterTiles(kEnglish, a)[3].value, u"Unknown @ ?"_s);
 
     a.width = 0;
     a.name.clear();
     a.videoProcessor.clear();
     a.driverVersion.clear();
-    tiles = adapterTiles(en, a);
+    tiles = adapterTiles(kEnglish, a);
     ASSERT_EQ(tiles.size(), 3U) << "no output, no current mode";
     EXPECT_EQ(tiles[0].value, u"Unknown"_s);
     EXPECT_TRUE(tiles[0].note.isEmpty());
@@ -86,7 +87,7 @@ TEST(DisplayDetails, PanelNamesDiagonalSerialAndDate)
     panel.yearOfManufacture = 2019;
     panel.weekOfManufacture = 23;
     panel.diagonalInches = 14.04;
-    std::vector<IconTile> tiles = panelTiles(en, panel);
+    std::vector<IconTile> tiles = panelTiles(kEnglish, panel);
     ASSERT_EQ(tiles.size(), 3U);
     EXPECT_EQ(tiles[0].value, u"AUO B140HAN04.0"_s);
     EXPECT_EQ(tiles[1].value, u"14.0 in"_s);
@@ -97,7 +98,7 @@ TEST(DisplayDetails, PanelNamesDiagonalSerialAndDate)
     panel.friendlyName.clear();
     panel.diagonalInches.reset();
     panel.weekOfManufacture = 0;
-    tiles = panelTiles(en, panel);
+    tiles = panelTiles(kEnglish, panel);
     ASSERT_EQ(tiles.size(), 2U) << "no diagonal, and the serial shows nowhere else";
     EXPECT_EQ(tiles[0].value, u"Unnamed panel (AUO)"_s);
     EXPECT_EQ(tiles[1].value, u"Unknown"_s);
@@ -105,7 +106,7 @@ TEST(DisplayDetails, PanelNamesDiagonalSerialAndDate)
     panel.manufacturer.clear();
     panel.weekOfManufacture = 10;
     panel.yearOfManufacture = 0;
-    tiles = panelTiles(en, panel);
+    tiles = panelTiles(kEnglish, panel);
     EXPECT_EQ(tiles[0].value, u"Unnamed panel"_s);
     EXPECT_EQ(tiles[1].value, u"Unknown"_s);
 }
@@ -118,14 +119,14 @@ TEST(DisplayDetails, APlaceholderSerialAndADesktopsMonitorCarryNoNote)
     panel.diagonalInches = 23.8;
     panel.yearOfManufacture = 2020;
     panel.weekOfManufacture = 5;
-    std::vector<IconTile> tiles = panelTiles(en, panel);
+    std::vector<IconTile> tiles = panelTiles(kEnglish, panel);
     EXPECT_TRUE(tiles[1].note.isEmpty()) << "\"S/N: 0\" says nothing";
     EXPECT_FALSE(tiles[2].note.isEmpty());
-    tiles = panelTiles(en, panel, false);
+    tiles = panelTiles(kEnglish, panel, false);
     EXPECT_TRUE(tiles[2].note.isEmpty()) << "a desktop's monitor is no replaced laptop panel";
     DisplayInfo display;
     display.panels = {panel};
-    EXPECT_TRUE(displayDetails(en, display, false).panels[0][2].note.isEmpty());
+    EXPECT_TRUE(displayDetails(kEnglish, display, false).panels[0][2].note.isEmpty());
 }
 
 TEST(DisplayDetails, GroupsInSnapshotOrderAndTheNoPanelLine)
@@ -133,14 +134,14 @@ TEST(DisplayDetails, GroupsInSnapshotOrderAndTheNoPanelLine)
     DisplayInfo display;
     display.adapters = {adapterWith(1, std::nullopt), adapterWith(2, std::nullopt)};
     display.adapters[1].name = u"Second"_s;
-    DisplayDetails details = displayDetails(en, display);
+    DisplayDetails details = displayDetails(kEnglish, display);
     ASSERT_EQ(details.adapters.size(), 2U);
     EXPECT_EQ(details.adapters[1][0].value, u"Second"_s);
     EXPECT_TRUE(details.panels.empty());
     EXPECT_EQ(details.noPanelsText, u"No internal panels detected (EDID unavailable — common with external monitors)"_s);
 
     display.panels = {MonitorPanel {}};
-    details = displayDetails(en, display);
+    details = displayDetails(kEnglish, display);
     EXPECT_EQ(details.panels.size(), 1U);
     EXPECT_TRUE(details.noPanelsText.isEmpty());
 }

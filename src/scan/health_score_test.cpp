@@ -44,7 +44,7 @@ GpuAdapter adapter(const QString& status)
     return a;
 }
 
-BatteryInfo battery(std::optional<double> health, std::optional<std::int64_t> cycles)
+BatteryInfo scoredBattery(std::optional<double> health, std::optional<std::int64_t> cycles)
 {
     BatteryInfo b;
     b.present = true;
@@ -82,15 +82,15 @@ TEST(HealthScore, ComponentsAndWeights)
     };
     const Case cases[] = {
         { "nothing judged", [](DeviceSnapshot& s) { s = {}; }, {}, std::nullopt, std::nullopt },
-        { "battery 84.5 % with 450 cycles is 85 - 3", [](DeviceSnapshot& s) { s = {}, s.battery = battery(84.5, 450); }, {}, 82,
+        { "battery 84.5 % with 450 cycles is 85 - 3", [](DeviceSnapshot& s) { s = {}, s.battery = scoredBattery(84.5, 450); }, {}, 82,
             Grade::bPlus },
-        { "battery cycle penalties: 701 cycles", [](DeviceSnapshot& s) { s = {}, s.battery = battery(90, 701); }, {}, 82,
+        { "battery cycle penalties: 701 cycles", [](DeviceSnapshot& s) { s = {}, s.battery = scoredBattery(90, 701); }, {}, 82,
             Grade::bPlus },
-        { "battery cycle penalties: 1001 cycles", [](DeviceSnapshot& s) { s = {}, s.battery = battery(90, 1001); }, {}, 75,
+        { "battery cycle penalties: 1001 cycles", [](DeviceSnapshot& s) { s = {}, s.battery = scoredBattery(90, 1001); }, {}, 75,
             Grade::b },
-        { "battery above 100 % counts as 100", [](DeviceSnapshot& s) { s = {}, s.battery = battery(104.0, 0); }, {}, 100,
+        { "battery above 100 % counts as 100", [](DeviceSnapshot& s) { s = {}, s.battery = scoredBattery(104.0, 0); }, {}, 100,
             Grade::aPlus },
-        { "a battery of unknown health is left out", [](DeviceSnapshot& s) { s.battery = battery(std::nullopt, 3); }, {}, 100,
+        { "a battery of unknown health is left out", [](DeviceSnapshot& s) { s.battery = scoredBattery(std::nullopt, 3); }, {}, 100,
             Grade::aPlus },
         { "storage 60 and display 100 only: 33 / 0.45 = 73.3",
             [](DeviceSnapshot& s) {
@@ -169,7 +169,7 @@ TEST(HealthScore, GradeBoundaries)
     for (const auto& [health, grade] : cases) {
         SCOPED_TRACE(health);
         DeviceSnapshot snapshot;
-        snapshot.battery = battery(health, std::nullopt);
+        snapshot.battery = scoredBattery(health, std::nullopt);
         EXPECT_EQ(computeHealthScore(snapshot, {}).grade, grade);
     }
     EXPECT_EQ(gradeLabel(Grade::aPlus), u"A+"_s);
@@ -209,12 +209,12 @@ TEST(HealthScore, WeakBatteryCapsTheGradeAtC)
     };
     const Case cases[] = {
         { "a good grade drops to C: (39 × 0.25 + 100 × 0.75) / 1.0 = 84.75",
-            [](DeviceSnapshot& s) { s.battery = battery(39, 100); }, { 1, 0 }, 85, Grade::c, true },
+            [](DeviceSnapshot& s) { s.battery = scoredBattery(39, 100); }, { 1, 0 }, 85, Grade::c, true },
         { "a D stays D: (39 × 0.25 + 70 × 0.15) / 0.4 = 50.6",
-            [](DeviceSnapshot& s) { s = {}, s.battery = battery(39, 100), s.display.adapters = { adapter(u"Error"_s) }; }, {}, 51,
+            [](DeviceSnapshot& s) { s = {}, s.battery = scoredBattery(39, 100), s.display.adapters = { adapter(u"Error"_s) }; }, {}, 51,
             Grade::d, true },
-        { "40 % is not weak", [](DeviceSnapshot& s) { s.battery = battery(40, 100); }, { 1, 0 }, 85, Grade::bPlus, false },
-        { "an unknown health counts as 100", [](DeviceSnapshot& s) { s.battery = battery(std::nullopt, 100); }, { 1, 0 }, 100,
+        { "40 % is not weak", [](DeviceSnapshot& s) { s.battery = scoredBattery(40, 100); }, { 1, 0 }, 85, Grade::bPlus, false },
+        { "an unknown health counts as 100", [](DeviceSnapshot& s) { s.battery = scoredBattery(std::nullopt, 100); }, { 1, 0 }, 100,
             Grade::aPlus, false },
     };
     for (const Case& c : cases) {

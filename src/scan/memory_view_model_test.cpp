@@ -1,12 +1,14 @@
 #include "scan/memory_view_model.h"
 
+#include "scan/scan_test_support.h"
+
 #include <gtest/gtest.h>
 
 namespace brenvik {
 namespace {
 
-const EnglishLocalizations kEnglish;
-const ArabicLocalizations kArabic;
+using testing::kEnglish;
+using testing::kArabic;
 
 constexpr std::int64_t kGiB = 1024LL * 1024 * 1024;
 

@@ -13,10 +13,7 @@ namespace {
 
 using namespace Qt::Literals::StringLiterals;
 
-Json j(const char* text)
-{
-    return Json::parse(text);
-}
+using testing::j;
 
 TEST(ScanSummaryReader, EmptyObjectGivesDefaults)
 {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/app_localizations.h"
 #include "base/json.h"
 #include "hwtest/interactive_test_tally.h"
 #include "scan/snapshot_builder.h"
@@ -16,6 +17,16 @@
 #include <variant>
 
 namespace brenvik::testing {
+
+// The English catalogue the tests read the view models' texts against.
+inline const EnglishLocalizations kEnglish;
+inline const ArabicLocalizations kArabic;
+
+// A probe reply or a part of one, written inline.
+inline Json j(const char* text)
+{
+    return Json::parse(text);
+}
 
 // A fixture machine of src/scan/testdata/: everything its scan would read,
 // and the hands-on tally its expected summary was worked out with.

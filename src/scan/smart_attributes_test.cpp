@@ -1,4 +1,5 @@
 #include "scan/nvme_health_log.h"
+#include "scan/scan_test_support.h"
 #include "scan/smart_attributes.h"
 #include "system/probe_errors.h"
 
@@ -11,10 +12,7 @@ namespace {
 
 using namespace Qt::Literals::StringLiterals;
 
-Json j(const char* text)
-{
-    return Json::parse(text);
-}
+using testing::j;
 
 // A VendorSpecific block: two revision bytes, then 12-byte entries of id,
 // two flag bytes, current, worst, six raw bytes and one reserved byte.

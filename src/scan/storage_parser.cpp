@@ -13,7 +13,7 @@ std::optional<std::int64_t> optionalField(const Json& map, std::string_view key)
     return parseOptionalInt(jsonField(map, key));
 }
 
-std::optional<std::int64_t> atLeastOne(std::optional<std::int64_t> value)
+std::optional<std::int64_t> positiveOrNone(std::optional<std::int64_t> value)
 {
     return value.value_or(0) >= 1 ? value : std::nullopt;
 }
@@ -73,8 +73,8 @@ PhysicalDisk diskFrom(const Json& entry, const Json* reliability, bool elevated,
         disk.wearPercent = optionalField(counters, "Wear");
     }
     disk.temperatureC = disk.nvmeHealth && disk.nvmeHealth->temperatureC ? disk.nvmeHealth->temperatureC
-                                                                         : atLeastOne(optionalField(counters, "Temperature"));
-    disk.temperatureMaxC = atLeastOne(optionalField(counters, "TemperatureMax"));
+                                                                         : positiveOrNone(optionalField(counters, "Temperature"));
+    disk.temperatureMaxC = positiveOrNone(optionalField(counters, "TemperatureMax"));
     disk.powerOnHours = disk.nvmeHealth && disk.nvmeHealth->powerOnHours ? disk.nvmeHealth->powerOnHours
                                                                          : optionalField(counters, "PowerOnHours");
     disk.readErrorsTotal = optionalField(counters, "ReadErrorsTotal");

@@ -1,3 +1,5 @@
+#include "scan/scan_test_support.h"
+
 #include "scan/storage_parser.h"
 
 #include <gtest/gtest.h>
@@ -7,12 +9,9 @@ namespace {
 
 using namespace Qt::Literals::StringLiterals;
 
-Json j(const char* text)
-{
-    return Json::parse(text);
-}
+using testing::j;
 
-StorageInfo parse(const char* reply, bool elevated = false, const NvmeHealthMap& nvme = {})
+StorageInfo parseStorage(const char* reply, bool elevated = false, const NvmeHealthMap& nvme = {})
 {
     return parseDisks(j(reply), elevated, {}, nvme, {});
 }
@@ -35,7 +34,7 @@ TEST(StorageParser, NvmeDiskIds)
 
 TEST(StorageParser, DiskFields)
 {
-    const StorageInfo storage = parse(R"({"disks": [
+    const StorageInfo storage = parseStorage(R"({"disks": [
         {"DeviceId": "0", "FriendlyName": "WDC WD10SPZX", "MediaType": 3, "BusType": "11", "Size": "1,000,204,886,016",
          "HealthStatus": 1, "OperationalStatus": [2, "3", "x"], "SpindleSpeed": 5400, "SerialNumber": " WD-WX41A "},
         {"DeviceId": "1", "BusType": "RAID", "OperationalStatus": 2, "SpindleSpeed": 30001, "HealthStatus": "Healthy"},
@@ -82,7 +81,7 @@ TEST(StorageParser, ReliabilityAndNvmeReadings)
         { u"0"_s, NvmeHealthResult { NvmeLogStatus::ok, zeroKelvin } },
         { u"2"_s, NvmeHealthResult { NvmeLogStatus::unsupported, std::nullopt } },
     };
-    const StorageInfo storage = parse(reply, false, nvme);
+    const StorageInfo storage = parseStorage(reply, false, nvme);
     const PhysicalDisk& logged = storage.disks[0];
     ASSERT_TRUE(logged.nvmeHealth);
     EXPECT_EQ(logged.wearPercent, 7);
@@ -102,17 +101,17 @@ TEST(StorageParser, ReliabilityAndNvmeReadings)
     EXPECT_FALSE(blocked.nvmeHealth);
     EXPECT_TRUE(blocked.nvmeLogBlocked);
     EXPECT_TRUE(blocked.reliabilityNeedsAdmin);
-    EXPECT_FALSE(parse(reply, true, nvme).disks[2].reliabilityNeedsAdmin);
+    EXPECT_FALSE(parseStorage(reply, true, nvme).disks[2].reliabilityNeedsAdmin);
 
     const StorageInfo zeroPage
-        = parse(reply, false, { { u"0"_s, NvmeHealthResult { NvmeLogStatus::ok, QByteArray(512, '\0') } } });
+        = parseStorage(reply, false, { { u"0"_s, NvmeHealthResult { NvmeLogStatus::ok, QByteArray(512, '\0') } } });
     EXPECT_FALSE(zeroPage.disks[0].nvmeHealth);
     EXPECT_EQ(zeroPage.disks[0].wearPercent, 9);
 }
 
 TEST(StorageParser, VolumesFindTheirDisk)
 {
-    const StorageInfo storage = parse(R"({
+    const StorageInfo storage = parseStorage(R"({
         "partitions": [{"DriveLetter": "c ", "DiskNumber": 0}, {"DriveLetter": "D", "DiskNumber": "1"},
                        {"DriveLetter": "D", "DiskNumber": 2}, {"DriveLetter": "E"}, {"DriveLetter": "FG", "DiskNumber": 3}],
         "volumes": [{"DriveLetter": "C", "FileSystemLabel": "Windows", "VolumeName": "ignored", "FileSystem": "NTFS",

@@ -3,6 +3,7 @@
 #include "base/app_theme.h"
 #include "base/formatters.h"
 #include "scan/device_labels.h"
+#include "scan/disk_verdict.h"
 
 #include <QStringList>
 
@@ -31,16 +32,11 @@ QString readWriteCounts(std::optional<std::int64_t> read, std::optional<std::int
         + l.storageWriteCountTail();
 }
 
-bool atLeastOne(std::optional<std::int64_t> count)
-{
-    return count.value_or(0) >= 1;
-}
-
 using Tile = DetailTile<StorageTileKind>;
 
 std::optional<Tile> errorTile(const PhysicalDisk& disk, const AppLocalizations& l)
 {
-    if (atLeastOne(disk.readErrorsUncorrected) || atLeastOne(disk.writeErrorsUncorrected)) {
+    if (countedAny(disk.readErrorsUncorrected) || countedAny(disk.writeErrorsUncorrected)) {
         return Tile {StorageTileKind::errors, l.storageUncorrectedErrors(),
                      readWriteCounts(disk.readErrorsUncorrected, disk.writeErrorsUncorrected, l),
                      l.storageUncorrectedErrorsNote(), health::critical};
@@ -51,7 +47,7 @@ std::optional<Tile> errorTile(const PhysicalDisk& disk, const AppLocalizations& 
                      readWriteCounts(disk.readErrorsTotal, disk.writeErrorsTotal, l), l.storageReportedErrorsNote(),
                      health::warning};
     }
-    if (atLeastOne(disk.readErrorsCorrected) || atLeastOne(disk.writeErrorsCorrected)) {
+    if (countedAny(disk.readErrorsCorrected) || countedAny(disk.writeErrorsCorrected)) {
         return Tile {StorageTileKind::errors, l.storageCorrectedErrors(),
                      readWriteCounts(disk.readErrorsCorrected, disk.writeErrorsCorrected, l), l.storageCorrectedErrorsNote(),
                      std::nullopt};

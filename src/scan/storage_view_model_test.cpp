@@ -1,14 +1,15 @@
 #include "scan/storage_view_model.h"
 
 #include "scan/disk_labels.h"
+#include "scan/scan_test_support.h"
 
 #include <gtest/gtest.h>
 
 namespace brenvik {
 namespace {
 
-const EnglishLocalizations kEnglish;
-const ArabicLocalizations kArabic;
+using testing::kEnglish;
+using testing::kArabic;
 
 const QColor kGreen(0x16, 0xA3, 0x4A);
 const QColor kAmber(0xF5, 0x9E, 0x0B);

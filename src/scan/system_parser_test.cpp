@@ -1,4 +1,5 @@
 #include "scan/cpu_parser.h"
+#include "scan/scan_test_support.h"
 #include "scan/system_parser.h"
 
 #include <gtest/gtest.h>
@@ -8,10 +9,7 @@ namespace {
 
 using namespace Qt::Literals::StringLiterals;
 
-Json j(const char* text)
-{
-    return Json::parse(text);
-}
+using testing::j;
 
 TEST(SystemParser, ReadsEverySectionOfAWindowsReply)
 {

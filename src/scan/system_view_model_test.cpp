@@ -1,3 +1,5 @@
+#include "scan/scan_test_support.h"
+
 #include "scan/system_view_model.h"
 
 #include <gtest/gtest.h>
@@ -5,8 +7,8 @@
 namespace brenvik {
 namespace {
 
-const EnglishLocalizations kEnglish;
-const ArabicLocalizations kArabic;
+using testing::kEnglish;
+using testing::kArabic;
 
 SystemInfo elitebook()
 {

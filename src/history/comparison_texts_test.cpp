@@ -1,5 +1,6 @@
 #include "history/comparison_texts.h"
 #include "history/document_test_support.h"
+#include "history/inventory_test_support.h"
 #include "scan/scan_summary.h"
 
 #include <gtest/gtest.h>
@@ -17,7 +18,7 @@ QString rtl(QString text)
     return text.replace(u'^', QChar(0x200F));
 }
 
-constexpr std::int64_t kGiB = std::int64_t { 1 } << 30;
+using testing::inventory::kGiB;
 
 TEST(ComparisonTexts, GigabytesWithAFractionOnlyWhenNotWhole)
 {

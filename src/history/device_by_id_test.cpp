@@ -13,7 +13,7 @@ using namespace Qt::Literals::StringLiterals;
 using testing::await;
 using testing::DatabaseFolder;
 
-const QDateTime kMonday = QDateTime::fromSecsSinceEpoch(1'704'700'800);
+const QDateTime kScanMonday = QDateTime::fromSecsSinceEpoch(1'704'700'800);
 
 TEST(DeviceById, ReadsTheRowOncePerWatch)
 {
@@ -21,7 +21,7 @@ TEST(DeviceById, ReadsTheRowOncePerWatch)
     AppContainer container;
     container.overrideInstance(appDatabaseHolder, folder.open());
     AppDatabase& shared = container.read(appDatabaseHolder);
-    await(insertDevice(shared, DevicesCompanion::insert(u"d1"_s, u"fp1"_s, kMonday, kMonday)));
+    await(insertDevice(shared, DevicesCompanion::insert(u"d1"_s, u"fp1"_s, kScanMonday, kScanMonday)));
 
     DeviceByIdHolder& device = container.read(deviceByIdHolder, u"d1"_s);
     EXPECT_EQ(&device, &container.read(deviceByIdHolder, u"d1"_s));

@@ -20,7 +20,7 @@ namespace {
 
 using namespace Qt::Literals::StringLiterals;
 
-const QString kDash = u"-"_s;
+const QString kReportDash = u"-"_s;
 const QString kSeparator = u" — "_s;
 
 QString batteryValue(const ScanSummary& summary, const AppLocalizations& l)
@@ -29,7 +29,7 @@ QString batteryValue(const ScanSummary& summary, const AppLocalizations& l)
         return l.reportNoBattery();
     }
     QStringList parts;
-    parts << (summary.batteryHealthPercent ? formatPercent(*summary.batteryHealthPercent) : kDash);
+    parts << (summary.batteryHealthPercent ? formatPercent(*summary.batteryHealthPercent) : kReportDash);
     if (summary.batteryCycleCount) {
         parts << l.cycleCountMessage(*summary.batteryCycleCount);
     }
@@ -101,8 +101,8 @@ DocumentDrawing gradeCircle(const DocumentLocale& locale, const ScanSummary& sum
 {
     const QColor color = reportGradeColor(summary.gradeLabel);
     // Latin texts alone on their line: fenced so that "B+" keeps its sign after the letter.
-    const QString label = locale.wrapLtr(summary.gradeLabel.isEmpty() ? kDash : summary.gradeLabel);
-    const QString score = locale.wrapLtr(summary.score ? QString::number(*summary.score) + u"/100"_s : kDash);
+    const QString label = locale.wrapLtr(summary.gradeLabel.isEmpty() ? kReportDash : summary.gradeLabel);
+    const QString score = locale.wrapLtr(summary.score ? QString::number(*summary.score) + u"/100"_s : kReportDash);
     return DocumentDrawing { 110, [color, label, score](const DocumentCanvas& canvas, QPainter& painter, const QRectF& area) {
                                 const qreal size = canvas.px(110);
                                 const QRectF circle(area.center().x() - size / 2, area.top(), size, size);
@@ -220,8 +220,8 @@ QColor reportGradeColor(const QString& gradeLabel)
 std::vector<std::pair<QString, QString>> reportSummaryRows(const ScanSummary& summary, const AppLocalizations& l)
 {
     std::vector<std::pair<QString, QString>> rows;
-    rows.emplace_back(l.reportOperatingSystem(), summary.osCaption.isEmpty() ? kDash : summary.osCaption);
-    rows.emplace_back(l.reportProcessor(), summary.cpuName.isEmpty() ? kDash : summary.cpuName);
+    rows.emplace_back(l.reportOperatingSystem(), summary.osCaption.isEmpty() ? kReportDash : summary.osCaption);
+    rows.emplace_back(l.reportProcessor(), summary.cpuName.isEmpty() ? kReportDash : summary.cpuName);
     rows.emplace_back(l.reportMemory(), formatByteSize(summary.ramTotalBytes) + (summary.ramDualChannel ? u" — Dual-Channel"_s : QString()));
     rows.emplace_back(l.reportBattery(), batteryValue(summary, l));
     for (const DiskSummary& disk : summary.disks) {

@@ -16,9 +16,9 @@ using namespace Qt::Literals::StringLiterals;
 using testing::await;
 using testing::DatabaseFolder;
 
-const QDateTime kMonday = QDateTime::fromSecsSinceEpoch(1'704'700'800); // 2024-01-08T08:00:00Z
+const QDateTime kBaselineMonday = QDateTime::fromSecsSinceEpoch(1'704'700'800); // 2024-01-08T08:00:00Z
 // The scan under inspection, a month later; its time keeps its milliseconds.
-const QDateTime kScanTime = kMonday.addDays(30).addMSecs(700);
+const QDateTime kScanTime = kBaselineMonday.addDays(30).addMSecs(700);
 
 DeviceSnapshot machine(QDateTime takenAt = kScanTime)
 {
@@ -61,7 +61,7 @@ protected:
     }
     void addDevice(const QString& id, const QString& fingerprint)
     {
-        await(insertDevice(db, DevicesCompanion::insert(id, fingerprint, kMonday, kMonday)));
+        await(insertDevice(db, DevicesCompanion::insert(id, fingerprint, kBaselineMonday, kBaselineMonday)));
     }
     void addSession(const QString& id, const QString& deviceId, QDateTime startedAt, std::string summary)
     {
@@ -80,7 +80,7 @@ protected:
 
 TEST_F(PartsAuditBaselineTest, TheVisitBeforeThisScanWithItsParts)
 {
-    DeviceSnapshot earlier = machine(kMonday.addMSecs(250));
+    DeviceSnapshot earlier = machine(kBaselineMonday.addMSecs(250));
     earlier.memory.modules.front().serialNumber = u"99AA88BB"_s;
     ASSERT_TRUE(await(saveScan(store, earlier, {})));
     // The scan under inspection has been saved too, in its own whole second.
@@ -91,7 +91,7 @@ TEST_F(PartsAuditBaselineTest, TheVisitBeforeThisScanWithItsParts)
     const std::optional<PartsAuditBaseline> baseline = baselineOf(now);
     ASSERT_TRUE(baseline);
     EXPECT_FALSE(baseline->noIdentity);
-    EXPECT_EQ(baseline->previousVisitAt, kMonday);
+    EXPECT_EQ(baseline->previousVisitAt, kBaselineMonday);
     EXPECT_EQ(baseline->previousParts, buildHardwareInventory(earlier));
 }
 
@@ -102,7 +102,7 @@ TEST_F(PartsAuditBaselineTest, NeitherThisScansOwnSessionNorOneAtTheSameTimeIsAP
     EXPECT_EQ(baselineOf(now), std::nullopt);
 
     const QString deviceId = await(findDeviceByFingerprint(db, fingerprintOf(now)))->id;
-    DeviceSnapshot onTheSecond = machine(kMonday.addDays(40));
+    DeviceSnapshot onTheSecond = machine(kBaselineMonday.addDays(40));
     addSession(u"same-time"_s, deviceId, onTheSecond.takenAt, "{}");
     EXPECT_EQ(baselineOf(onTheSecond)->previousVisitAt, kScanTime.addMSecs(-700))
         << "the session of the very same second is skipped";
@@ -111,7 +111,7 @@ TEST_F(PartsAuditBaselineTest, NeitherThisScansOwnSessionNorOneAtTheSameTimeIsAP
 TEST_F(PartsAuditBaselineTest, UnknownMachinesAndMachinesWithoutIdentity)
 {
     addDevice(u"someone-else"_s, u"another fingerprint"_s);
-    addSession(u"s1"_s, u"someone-else"_s, kMonday, "{}");
+    addSession(u"s1"_s, u"someone-else"_s, kBaselineMonday, "{}");
     EXPECT_EQ(baselineOf(machine()), std::nullopt);
 
     DeviceSnapshot anonymous = machine();
@@ -131,7 +131,7 @@ TEST_F(PartsAuditBaselineTest, AMachineFiledUnderItsLegacyFingerprintIsFoundAndL
         = legacyDeviceFingerprint(now.system.biosSerial, now.system.boardSerial, firstDiskSerial(now), now.cpu.processorId);
     ASSERT_NE(legacy, fingerprintOf(now));
     addDevice(u"old-row"_s, legacy);
-    addSession(u"s1"_s, u"old-row"_s, kMonday, R"({"parts": {"memory": [{"kind": "memory", "slot": "DIMM0"}]}})");
+    addSession(u"s1"_s, u"old-row"_s, kBaselineMonday, R"({"parts": {"memory": [{"kind": "memory", "slot": "DIMM0"}]}})");
 
     const std::optional<PartsAuditBaseline> baseline = baselineOf(now);
     ASSERT_TRUE(baseline);
@@ -147,8 +147,8 @@ TEST_F(PartsAuditBaselineTest, AVisitRecordedWithoutReadablePartsHasNone)
     for (const std::string summary : { "{\"score\": 80}", "{\"parts\": [1, 2]}", "not json", "{\"ramTotalBytes\": \"8\"}" }) {
         SCOPED_TRACE(summary);
         await(db.run([](DatabaseConnection& c) { c.execute("DELETE FROM scan_sessions"); }));
-        addSession(u"s1"_s, u"d1"_s, kMonday, summary);
-        EXPECT_EQ(baselineOf(now), (PartsAuditBaseline { false, kMonday, std::nullopt }));
+        addSession(u"s1"_s, u"d1"_s, kBaselineMonday, summary);
+        EXPECT_EQ(baselineOf(now), (PartsAuditBaseline { false, kBaselineMonday, std::nullopt }));
     }
 }
 
@@ -166,8 +166,8 @@ TEST_F(PartsAuditBaselineTest, HolderLooksUpPerSnapshotWhileWatched)
     container.overrideInstance(appDatabaseHolder, std::move(database));
     AppDatabase& shared = container.read(appDatabaseHolder);
     const DeviceSnapshot now = machine();
-    await(insertDevice(shared, DevicesCompanion::insert(u"d1"_s, fingerprintOf(now), kMonday, kMonday)));
-    await(insertSession(shared, ScanSessionsCompanion::insert(u"s1"_s, u"d1"_s, kMonday, "{}")));
+    await(insertDevice(shared, DevicesCompanion::insert(u"d1"_s, fingerprintOf(now), kBaselineMonday, kBaselineMonday)));
+    await(insertSession(shared, ScanSessionsCompanion::insert(u"s1"_s, u"d1"_s, kBaselineMonday, "{}")));
 
     PartsAuditBaselineHolder& baseline = container.read(partsAuditBaselineHolder, now);
     EXPECT_EQ(&baseline, &container.read(partsAuditBaselineHolder, machine()));
@@ -177,14 +177,14 @@ TEST_F(PartsAuditBaselineTest, HolderLooksUpPerSnapshotWhileWatched)
 
     HolderWatch watch = baseline.watch();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !baseline.state().isLoading(); }, 5000));
-    EXPECT_EQ(baseline.state().value(), (PartsAuditBaseline { false, kMonday, std::nullopt }));
+    EXPECT_EQ(baseline.state().value(), (PartsAuditBaseline { false, kBaselineMonday, std::nullopt }));
 
     watch.reset();
     EXPECT_TRUE(baseline.state().isLoading()) << "released when no screen watches";
-    await(insertSession(shared, ScanSessionsCompanion::insert(u"s2"_s, u"d1"_s, kMonday.addDays(1), "{}")));
+    await(insertSession(shared, ScanSessionsCompanion::insert(u"s2"_s, u"d1"_s, kBaselineMonday.addDays(1), "{}")));
     watch = baseline.watch();
     ASSERT_TRUE(QTest::qWaitFor([&] { return !baseline.state().isLoading(); }, 5000));
-    EXPECT_EQ(baseline.state().value()->previousVisitAt, kMonday.addDays(1)) << "watching again looks up again";
+    EXPECT_EQ(baseline.state().value()->previousVisitAt, kBaselineMonday.addDays(1)) << "watching again looks up again";
 
     watch.reset();
     await(shared.run([](DatabaseConnection& c) { c.execute("DROP TABLE scan_sessions"); }));

@@ -23,7 +23,7 @@ namespace {
 
 using namespace Qt::Literals::StringLiterals;
 
-const QString kDash = u"-"_s;
+const QString kCertificateDash = u"-"_s;
 
 constexpr qreal kCircle = 92;
 constexpr qreal kQrSide = 96;
@@ -72,7 +72,7 @@ DocumentBox deviceBlock(const DocumentLocale& locale, const ScanSummary& before)
         box.rows.push_back(paragraph(locale.wrapLatinRuns(before.osCaption), { 9 }, start));
     }
     box.rows.push_back(paragraph(
-        locale.wrapLatinRuns(l.certificateProcessorLead() + (before.cpuName.isEmpty() ? kDash : before.cpuName)), { 9 }, start));
+        locale.wrapLatinRuns(l.certificateProcessorLead() + (before.cpuName.isEmpty() ? kCertificateDash : before.cpuName)), { 9 }, start));
     return box;
 }
 
@@ -85,8 +85,8 @@ struct ScoreCircle {
 ScoreCircle scoreCircle(const DocumentLocale& locale, const ScanSummary& summary, const QColor& color)
 {
     // Alone on their lines and fenced whole, so that "B+" keeps its sign after the letter.
-    return { locale.wrapLtr(summary.gradeLabel.isEmpty() ? kDash : summary.gradeLabel),
-        locale.wrapLtr(summary.score ? QString::number(*summary.score) + u"/100"_s : kDash), color };
+    return { locale.wrapLtr(summary.gradeLabel.isEmpty() ? kCertificateDash : summary.gradeLabel),
+        locale.wrapLtr(summary.score ? QString::number(*summary.score) + u"/100"_s : kCertificateDash), color };
 }
 
 // The before circle, the change and the after circle, centred; the before
@@ -95,7 +95,7 @@ DocumentDrawing scoreRow(const DocumentLocale& locale, const RepairCertificateIn
 {
     const ScoreCircle before = scoreCircle(locale, input.before, DocumentPalette::grey);
     const ScoreCircle after = scoreCircle(locale, input.after, certificateScoreColor(input.after.score));
-    QString change = kDash;
+    QString change = kCertificateDash;
     QColor changeColor = DocumentPalette::grey;
     if (input.before.score && input.after.score) {
         const std::int64_t difference = *input.after.score - *input.before.score;

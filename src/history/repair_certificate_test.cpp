@@ -1,6 +1,7 @@
 #include "base/app_localizations.h"
 #include "history/document_locale.h"
 #include "history/document_test_support.h"
+#include "history/inventory_test_support.h"
 #include "history/pdf_test_support.h"
 #include "history/repair_certificate.h"
 #include "testing/test_support.h"
@@ -24,7 +25,7 @@ using testing::flatText;
 using testing::marks;
 using testing::WordBox;
 
-constexpr std::int64_t kGiB = std::int64_t { 1 } << 30;
+using testing::inventory::kGiB;
 
 // 2024-12-11 10:19:05.678 UTC; the before scan 45 days earlier.
 const QDateTime kAfterAt = QDateTime::fromMSecsSinceEpoch(1733912345678, QTimeZone::utc());

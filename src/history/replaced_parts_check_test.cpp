@@ -1,4 +1,5 @@
 #include "history/replaced_parts_check.h"
+#include "history/inventory_test_support.h"
 #include "testing/test_support.h"
 
 #include <gtest/gtest.h>
@@ -10,7 +11,7 @@ namespace {
 
 using namespace Qt::Literals::StringLiterals;
 
-constexpr std::int64_t kGiB = std::int64_t { 1 } << 30;
+using testing::inventory::kGiB;
 
 MemoryModule removableModule(const QString& slot, const QString& partNumber, const QString& serial)
 {
@@ -34,7 +35,7 @@ PhysicalDisk disk(const QString& name, std::optional<std::int64_t> powerOnHours,
 }
 
 // A Dell laptop of 2019 that shows no sign of a replacement.
-DeviceSnapshot laptop()
+DeviceSnapshot laptopSnapshot()
 {
     DeviceSnapshot s;
     s.takenAt = QDateTime(QDate(2024, 3, 1), QTime(10, 0));
@@ -72,13 +73,13 @@ ReplacementCheck unjudged(PartKind kind, UnjudgedReason reason)
 
 TEST(ReplacedPartsSignals, FiveChecksInTheirOrder)
 {
-    const std::vector<ReplacementCheck> checks = replacedPartsSignals(laptop());
+    const std::vector<ReplacementCheck> checks = replacedPartsSignals(laptopSnapshot());
     EXPECT_EQ(checks,
         (std::vector<ReplacementCheck> { nothingFound(PartKind::board), nothingFound(PartKind::cpu),
             nothingFound(PartKind::memory), nothingFound(PartKind::disk), nothingFound(PartKind::panel) }));
 
     // A desktop: the serial and panel checks do not apply; the other three still run.
-    DeviceSnapshot desktop = laptop();
+    DeviceSnapshot desktop = laptopSnapshot();
     desktop.system.isLaptop = false;
     desktop.battery = BatteryInfo {};
     EXPECT_EQ(replacedPartsSignals(desktop),
@@ -108,7 +109,7 @@ TEST(ReplacedPartsSignals, DeviceSerial)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.maker) + " / " + c.biosSerial);
-        DeviceSnapshot s = laptop();
+        DeviceSnapshot s = laptopSnapshot();
         s.system.manufacturer = QString::fromLatin1(c.maker);
         s.system.biosSerial = QString::fromLatin1(c.biosSerial);
         EXPECT_EQ(checkDeviceSerial(s), c.check);
@@ -117,7 +118,7 @@ TEST(ReplacedPartsSignals, DeviceSerial)
 
 TEST(ReplacedPartsSignals, ProcessorName)
 {
-    DeviceSnapshot s = laptop();
+    DeviceSnapshot s = laptopSnapshot();
     EXPECT_EQ(checkProcessorName(s), nothingFound(PartKind::cpu));
 
     s.cpu.name = u"Intel(R) Core(TM) i7-8650U CPU @ 1.90GHz"_s;
@@ -135,7 +136,7 @@ TEST(ReplacedPartsSignals, ProcessorName)
 
 TEST(ReplacedPartsSignals, MemoryModules)
 {
-    DeviceSnapshot s = laptop();
+    DeviceSnapshot s = laptopSnapshot();
     s.memory.modules[1].partNumber = u"  hma81gs6cjr8n-vk "_s;
     EXPECT_EQ(checkMemoryModules(s), nothingFound(PartKind::memory)) << "part numbers differing only in case and blanks";
 
@@ -183,7 +184,7 @@ TEST(ReplacedPartsSignals, BatteryCycleCount)
 TEST(ReplacedPartsSignals, DiskAge)
 {
     const auto withBattery = [](std::optional<std::int64_t> cycles, std::vector<PhysicalDisk> disks) {
-        DeviceSnapshot s = laptop();
+        DeviceSnapshot s = laptopSnapshot();
         s.battery.cycleCount = cycles;
         s.storage.disks = std::move(disks);
         return checkDiskAge(s);
@@ -210,7 +211,7 @@ TEST(ReplacedPartsSignals, DiskAge)
     EXPECT_EQ(withBattery(500, {}), unjudged(PartKind::disk, UnjudgedReason::noData));
 
     EXPECT_EQ(withBattery(std::nullopt, { disk(u"Young"_s, 1) }), unjudged(PartKind::disk, UnjudgedReason::cyclesUnreported));
-    DeviceSnapshot noReport = laptop();
+    DeviceSnapshot noReport = laptopSnapshot();
     noReport.battery.cycleCount.reset();
     noReport.warnings = { { ScanWarningKind::powercfgUnavailable, {}, {} } };
     EXPECT_EQ(checkDiskAge(noReport), unjudged(PartKind::disk, UnjudgedReason::noData));
@@ -218,7 +219,7 @@ TEST(ReplacedPartsSignals, DiskAge)
     EXPECT_EQ(checkDiskAge(noReport), unjudged(PartKind::disk, UnjudgedReason::noBattery));
 
     // Two packs of 300 and 120 cycles: the smaller count is the reference.
-    DeviceSnapshot twoPacks = laptop();
+    DeviceSnapshot twoPacks = laptopSnapshot();
     twoPacks.battery.packs
         = { makeBatteryPack({}, 45000, 40000, u"A"_s, u"1"_s, 300), makeBatteryPack({}, 24000, 20000, u"B"_s, u"2"_s, 120) };
     twoPacks.storage.disks = { disk(u"Young"_s, 11) };
@@ -229,7 +230,7 @@ TEST(ReplacedPartsSignals, DiskAge)
 TEST(ReplacedPartsSignals, PanelDate)
 {
     const auto panelOf = [](std::int64_t year, const QString& processorId) {
-        DeviceSnapshot s = laptop();
+        DeviceSnapshot s = laptopSnapshot();
         s.display.panels.front().yearOfManufacture = year;
         s.cpu.processorId = processorId;
         return checkPanelDate(s);
@@ -255,12 +256,12 @@ TEST(ReplacedPartsSignals, PanelDate)
     EXPECT_EQ(panelOf(2019, u"00806EA"_s), unjudged(PartKind::panel, UnjudgedReason::unknownPlatform));
     EXPECT_EQ(panelOf(2019, u"BFEBFBFF0008G6EA"_s), unjudged(PartKind::panel, UnjudgedReason::unknownPlatform));
 
-    DeviceSnapshot s = laptop();
+    DeviceSnapshot s = laptopSnapshot();
     s.display.panels.push_back(s.display.panels.front());
     EXPECT_EQ(checkPanelDate(s), unjudged(PartKind::panel, UnjudgedReason::multiplePanels));
     s.display.panels.clear();
     EXPECT_EQ(checkPanelDate(s), unjudged(PartKind::panel, UnjudgedReason::noData));
-    s = laptop();
+    s = laptopSnapshot();
     s.cpu.isVirtualMachine = true;
     EXPECT_EQ(checkPanelDate(s), unjudged(PartKind::panel, UnjudgedReason::virtualMachine));
     s.system.isLaptop = false;

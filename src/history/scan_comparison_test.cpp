@@ -1,6 +1,7 @@
 #include "base/app_localizations.h"
 #include "history/comparison_labels.h"
 #include "history/document_test_support.h"
+#include "history/inventory_test_support.h"
 #include "history/scan_comparison.h"
 #include "testing/test_support.h"
 
@@ -13,10 +14,10 @@ using namespace Qt::Literals::StringLiterals;
 using testing::arabic;
 using testing::english;
 
-constexpr std::int64_t kGiB = std::int64_t { 1 } << 30;
+using testing::inventory::kGiB;
 
 // A laptop as a stored scan keeps it; each case changes what it looks at.
-ScanSummary laptop()
+ScanSummary laptopSummary()
 {
     ScanSummary s;
     s.manufacturer = u"LENOVO"_s;
@@ -54,7 +55,7 @@ std::optional<ComparisonRow> rowOf(const ComparisonResult& result, ComparisonMet
 
 TEST(CompareScans, IdenticalSummariesGiveOnlyTheRowsThatAlwaysShow)
 {
-    ScanSummary s = laptop();
+    ScanSummary s = laptopSummary();
     s.gpuStressVerdict = u"healthy"_s;
     ComparisonResult result = compareScans(s, s);
     EXPECT_EQ(result.rows,
@@ -160,8 +161,8 @@ TEST(CompareScans, BatteryHealthAndCycles)
 
 TEST(CompareScans, BatteryRowsNeedABatteryAndFiguresOnBothSides)
 {
-    ScanSummary before = laptop();
-    ScanSummary after = laptop();
+    ScanSummary before = laptopSummary();
+    ScanSummary after = laptopSummary();
     after.batteryHealthPercent = 60.0;
     after.batteryCycleCount = 500;
     after.batteryPresent = false;
@@ -383,7 +384,7 @@ TEST(CompareScans, GraphicsStress)
 TEST(CompareScans, ADamagedRecordAgainstANormalOneComparesNothing)
 {
     const ScanSummary damaged = ScanSummary::fromJson(Json::object());
-    ScanSummary normal = laptop();
+    ScanSummary normal = laptopSummary();
     normal.gpuStressVerdict = u"healthy"_s;
     for (const auto& [before, after] : { std::pair { damaged, normal }, std::pair { normal, damaged } }) {
         const ComparisonResult result = compareScans(before, after);
@@ -397,9 +398,9 @@ TEST(CompareScans, ADamagedRecordAgainstANormalOneComparesNothing)
 
 TEST(CompareScans, EveryRowInItsOrderAndBothHardwareChanges)
 {
-    ScanSummary before = laptop();
+    ScanSummary before = laptopSummary();
     before.gpuStressVerdict = u"unstable"_s;
-    ScanSummary after = laptop();
+    ScanSummary after = laptopSummary();
     after.score = 90;
     after.gradeLabel = u"A"_s;
     after.batteryHealthPercent = 99.0;

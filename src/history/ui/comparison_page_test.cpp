@@ -1,4 +1,5 @@
 #include "history/ui/comparison_page.h"
+#include "history/inventory_test_support.h"
 #include "history/ui/history_pages_test_support.h"
 #include "history/ui/history_parts.h"
 #include "history/ui/print_test_support.h"
@@ -21,7 +22,7 @@ namespace {
 
 using namespace Qt::Literals::StringLiterals;
 
-constexpr std::int64_t kGiB = std::int64_t { 1 } << 30;
+using testing::inventory::kGiB;
 
 // Stored sessions keep whole seconds.
 const QDateTime kAfter = QDateTime::fromSecsSinceEpoch(1'733'912'345);

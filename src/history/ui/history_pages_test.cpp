@@ -1,4 +1,5 @@
 #include "history/ui/device_history_page.h"
+#include "history/inventory_test_support.h"
 #include "history/ui/history_page.h"
 #include "history/ui/history_pages_test_support.h"
 #include "history/ui/history_parts.h"
@@ -17,7 +18,7 @@ namespace {
 
 using namespace Qt::Literals::StringLiterals;
 
-constexpr std::int64_t kGiB = std::int64_t { 1 } << 30;
+using testing::inventory::kGiB;
 
 const QDateTime kNow = QDateTime::currentDateTime();
 

@@ -13,11 +13,6 @@ QString timesBadge(int count, const AppLocalizations& l)
     return QString::number(count) + l.bsodTimesSuffix();
 }
 
-QString fileNameOf(const QString& path)
-{
-    return path.mid(path.lastIndexOf(QLatin1Char('\\')) + 1);
-}
-
 BsodSummary summaryOf(const CrashAnalysis& analysis, const AppLocalizations& l)
 {
     BsodSummary summary;
@@ -376,7 +371,7 @@ BsodDumpRow bsodDumpRow(const MinidumpFile& dump, const AppLocalizations& l)
             row.parameters = l.bsodParametersPrefix() + parameters.join(QStringLiteral(" · "));
         }
     }
-    row.fileLine = fileNameOf(dump.path) + QStringLiteral(" · ") + QString::number(std::llround(static_cast<double>(dump.size) / 1024.0))
+    row.fileLine = dumpFileName(dump.path) + QStringLiteral(" · ") + QString::number(std::llround(static_cast<double>(dump.size) / 1024.0))
         + l.bsodKbSuffix();
     return row;
 }

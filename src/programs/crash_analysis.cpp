@@ -16,11 +16,6 @@ const QString kScript = QStringLiteral("assets/scripts/probes/bsod_events.ps1");
 constexpr std::chrono::seconds kScriptTimeout(60);
 constexpr qint64 kSameCrashSeconds = 600;
 
-QString fileNameOf(const QString& path)
-{
-    return path.mid(path.lastIndexOf(QLatin1Char('\\')) + 1);
-}
-
 struct WorkingEntry {
     CrashEntry entry;
     bool hasBugcheckEvent = false;
@@ -137,11 +132,11 @@ std::vector<CrashEntry> mergeCrashEvents(const CrashAnalysis& analysis)
             continue;
         }
         const QString code = event.codes.isEmpty() ? QString() : normalizeBugcheckCode(event.codes.front());
-        const QString file = fileNameOf(event.dumpFile.trimmed().toLower());
+        const QString file = dumpFileName(event.dumpFile.trimmed().toLower());
         WorkingEntry* match = nullptr;
         if (!file.isEmpty()) {
             for (WorkingEntry& candidate : entries) {
-                if (!candidate.hasBugcheckEvent && candidate.entry.dump && fileNameOf(candidate.entry.dump->path).toLower() == file) {
+                if (!candidate.hasBugcheckEvent && candidate.entry.dump && dumpFileName(candidate.entry.dump->path).toLower() == file) {
                     match = &candidate;
                     break;
                 }
@@ -177,6 +172,11 @@ std::vector<CrashEntry> mergeCrashEvents(const CrashAnalysis& analysis)
         crashes.push_back(std::move(entry.entry));
     }
     return crashes;
+}
+
+QString dumpFileName(const QString& path)
+{
+    return path.mid(path.lastIndexOf(QLatin1Char('\\')) + 1);
 }
 
 int crashCount(const CrashAnalysis& analysis)
@@ -283,7 +283,7 @@ std::vector<SystemEvent> timelineEvents(const CrashAnalysis& analysis)
             event.codes << crash.code;
         }
         if (crash.dump) {
-            event.message = fileNameOf(crash.dump->path);
+            event.message = dumpFileName(crash.dump->path);
         }
         timeline.push_back(std::move(event));
     }

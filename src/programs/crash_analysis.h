@@ -82,6 +82,9 @@ CrashAnalysis parseCrashReply(const Json& reply, std::vector<MinidumpFile> dumps
 // screen counts once.
 std::vector<CrashEntry> mergeCrashEvents(const CrashAnalysis& analysis);
 
+// The name after the last backslash of a dump's path, as written.
+QString dumpFileName(const QString& path);
+
 int crashCount(const CrashAnalysis& analysis);
 int loggedBugchecks(const CrashAnalysis& analysis);
 int shutdownsWithoutCode(const CrashAnalysis& analysis);

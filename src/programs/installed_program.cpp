@@ -13,7 +13,7 @@ namespace brenvik {
 
 namespace {
 
-const QString kSnapshotScript = QStringLiteral("assets/scripts/probes/installed_apps_snapshot.ps1");
+const QString kInstalledAppsScript = QStringLiteral("assets/scripts/probes/installed_apps_snapshot.ps1");
 constexpr std::chrono::seconds kSnapshotTimeout { 120 };
 
 // Store packages that Windows itself needs.
@@ -133,7 +133,7 @@ InstalledProgram parseInstalledProgram(const Json& map)
 QCoro::Task<std::vector<InstalledProgram>> loadInstalledPrograms(SystemQueryService& service)
 {
     const ScriptParameters none;
-    const Json reply = parseStringMap(co_await service.runScript(kSnapshotScript, none, kSnapshotTimeout));
+    const Json reply = parseStringMap(co_await service.runScript(kInstalledAppsScript, none, kSnapshotTimeout));
     std::vector<InstalledProgram> programs;
     for (const Json& map : parseMapList(jsonField(reply, "apps"))) {
         InstalledProgram program = parseInstalledProgram(map);

@@ -188,9 +188,9 @@ TEST(LeftoverSafetyRules, EachTypeGoesToItsOwnRule)
     }
 }
 
-class FixedEnvironment final : public WindowsEnvironment {
+class FixedProfileEnvironment final : public WindowsEnvironment {
 public:
-    explicit FixedEnvironment(std::map<QString, QString> values) : m_values(std::move(values)) {}
+    explicit FixedProfileEnvironment(std::map<QString, QString> values) : m_values(std::move(values)) {}
     std::optional<QString> variable(const QString& name) const override
     {
         const auto found = m_values.find(name);
@@ -204,7 +204,7 @@ private:
 
 TEST(LeftoverSafetyEnvironmentReading, SystemRootWinsOverWindirAndMissingVariablesAreEmpty)
 {
-    const LeftoverSafetyEnvironment both = readLeftoverSafetyEnvironment(FixedEnvironment(std::map<QString, QString> { { QStringLiteral("SystemRoot"), QStringLiteral("C:\\WINDOWS") },
+    const LeftoverSafetyEnvironment both = readLeftoverSafetyEnvironment(FixedProfileEnvironment(std::map<QString, QString> { { QStringLiteral("SystemRoot"), QStringLiteral("C:\\WINDOWS") },
         { QStringLiteral("windir"), QStringLiteral("D:\\Win") }, { QStringLiteral("USERPROFILE"), QStringLiteral("C:\\Users\\Bob") },
         { QStringLiteral("ProgramFiles(x86)"), QStringLiteral("C:\\PF86") } }));
     EXPECT_EQ(both.windowsDir, QStringLiteral("C:\\WINDOWS"));
@@ -212,7 +212,7 @@ TEST(LeftoverSafetyEnvironmentReading, SystemRootWinsOverWindirAndMissingVariabl
     EXPECT_EQ(both.programFilesX86, QStringLiteral("C:\\PF86"));
     EXPECT_TRUE(both.appData.isEmpty());
     const LeftoverSafetyEnvironment windirOnly
-        = readLeftoverSafetyEnvironment(FixedEnvironment(std::map<QString, QString> { { QStringLiteral("windir"), QStringLiteral("D:\\Win") } }));
+        = readLeftoverSafetyEnvironment(FixedProfileEnvironment(std::map<QString, QString> { { QStringLiteral("windir"), QStringLiteral("D:\\Win") } }));
     EXPECT_EQ(windirOnly.windowsDir, QStringLiteral("D:\\Win"));
 }
 

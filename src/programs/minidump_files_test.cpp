@@ -43,7 +43,7 @@ QByteArray headerWith(const char* start, int size)
     return bytes;
 }
 
-struct Expected {
+struct ExpectedDump {
     std::optional<DumpParseError> error;
     QString code;
     QStringList parameters;
@@ -54,7 +54,7 @@ struct Expected {
 struct Case {
     const char* name;
     std::function<QByteArray()> bytes;
-    Expected expected;
+    ExpectedDump expected;
 };
 
 const QStringList kD1Parameters { QStringLiteral("0x00000010"), QStringLiteral("0x00000002"), QString() };
@@ -64,7 +64,7 @@ QStringList d1Parameters(const char* address)
     return kD1Parameters + QStringList { QString::fromLatin1(address) };
 }
 
-Expected driverListUnreadable()
+ExpectedDump driverListUnreadable()
 {
     return { std::nullopt, QStringLiteral("0xD1"), d1Parameters("0xfffff80590001234"), DriverLookupStatus::driverListUnreadable, std::nullopt };
 }
@@ -173,7 +173,7 @@ const Case kCases[] = {
 };
 
 // The Windows folder of the sandbox's machine.
-struct FixedEnvironment {
+struct FixedDumpEnvironment {
     testing::FixedWindowsEnvironment value { { { QStringLiteral("SystemRoot"), QStringLiteral("C:\\WINDOWS") } } };
 };
 
@@ -271,7 +271,7 @@ TEST_F(MinidumpFileTest, ListingTakesBothFoldersEachFileOnceNewestFirst)
     m_files.setModified(QStringLiteral("C:\\WINDOWS\\Minidump\\older.dmp"), at(1));
     m_files.setModified(QStringLiteral("C:\\WINDOWS\\Minidump\\NEWER.DMP"), at(3));
     m_files.setModified(QStringLiteral("D:\\Dumps\\elsewhere.dmp"), at(2));
-    const FixedEnvironment environment;
+    const FixedDumpEnvironment environment;
 
     const auto paths = [&](const std::optional<QString>& reported) {
         QStringList found;
@@ -297,7 +297,7 @@ TEST_F(MinidumpFileTest, ADumpWithoutATimeSortsAs1970)
     m_files.setModified(QStringLiteral("C:\\WINDOWS\\Minidump\\a.dmp"), MicroTime::fromDateTime(QDateTime(QDate(1971, 1, 1), QTime(0, 0))));
     testing::FaultyFileLayer files(std::make_shared<SystemFileLayer>());
     files.inject({ FileOperation::readFile, win32::fileError::accessDenied, QStringLiteral("b.dmp") });
-    const FixedEnvironment environment;
+    const FixedDumpEnvironment environment;
     const MinidumpListing listing = listMinidumpsNow(files, environment.value, std::nullopt);
     ASSERT_EQ(listing.dumps.size(), 2u);
     EXPECT_EQ(listing.dumps[0].path, QStringLiteral("C:\\WINDOWS\\Minidump\\a.dmp"));
@@ -310,7 +310,7 @@ TEST_F(MinidumpFileTest, AnUnlistableFolderIsProtectedAndAFailedExistenceCheckFa
 {
     put(QStringLiteral("C:\\WINDOWS\\Minidump\\a.dmp"), d1At(kGpuBase).bytes());
     put(QStringLiteral("D:\\Dumps\\b.dmp"), d1At(kGpuBase).bytes());
-    const FixedEnvironment environment;
+    const FixedDumpEnvironment environment;
     {
         testing::FaultyFileLayer files(std::make_shared<SystemFileLayer>());
         files.inject({ FileOperation::list, win32::fileError::accessDenied, QStringLiteral("C:\\WINDOWS\\Minidump") });

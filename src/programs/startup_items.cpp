@@ -6,7 +6,7 @@ namespace brenvik {
 
 namespace {
 
-const QString kSnapshotScript = QStringLiteral("assets/scripts/probes/startup_snapshot.ps1");
+const QString kStartupScript = QStringLiteral("assets/scripts/probes/startup_snapshot.ps1");
 const QString kToggleScript = QStringLiteral("assets/scripts/actions/toggle_startup_item.ps1");
 
 } // namespace
@@ -28,7 +28,7 @@ StartupItem parseStartupItem(const Json& map)
 
 QCoro::Task<std::vector<StartupItem>> loadStartupItems(SystemQueryService& service)
 {
-    const Json reply = co_await service.runScript(kSnapshotScript);
+    const Json reply = co_await service.runScript(kStartupScript);
     std::vector<StartupItem> items;
     for (const Json& map : parseMapList(reply)) {
         items.push_back(parseStartupItem(map));

@@ -41,14 +41,14 @@ Json changed(const char* changes)
     return reply;
 }
 
-struct Expected {
+struct ExpectedCheck {
     CheckStatus status;
     ReadinessValueKind kind;
     QString text = {};
     std::optional<ReadinessHintKind> hint = std::nullopt;
 };
 
-void expectCheck(const Json& reply, ReadinessCheckId id, const Expected& expected)
+void expectCheck(const Json& reply, ReadinessCheckId id, const ExpectedCheck& expected)
 {
     const Win11Readiness readiness = parseWin11Readiness(reply);
     ASSERT_EQ(readiness.checks.size(), 6u);
@@ -62,7 +62,7 @@ void expectCheck(const Json& reply, ReadinessCheckId id, const Expected& expecte
 
 TEST(Win11Checks, Processor)
 {
-    const std::pair<const char*, Expected> cases[] = {
+    const std::pair<const char*, ExpectedCheck> cases[] = {
         { R"({})", { CheckStatus::pass, K::cpuName, QStringLiteral("Intel(R) Core(TM) i5-8250U CPU @ 1.60GHz") } },
         { R"({"cpu": {"name": "Intel(R) Core(TM) i7-7700HQ CPU @ 2.80GHz"}})",
             { CheckStatus::fail, K::cpuName, QStringLiteral("Intel(R) Core(TM) i7-7700HQ CPU @ 2.80GHz"), H::cpuNote } },
@@ -96,7 +96,7 @@ TEST(Win11Checks, Processor)
 
 TEST(Win11Checks, Tpm)
 {
-    const std::pair<const char*, Expected> cases[] = {
+    const std::pair<const char*, ExpectedCheck> cases[] = {
         { R"({})", { CheckStatus::pass, K::tpmEnabled, QStringLiteral("2.0") } },
         { R"({"tpm": {"spec": "1.2"}})", { CheckStatus::fail, K::tpmWrongVersion, QStringLiteral("1.2") } },
         { R"({"tpm": {"spec": ""}})", { CheckStatus::fail, K::tpmUnreadableVersion } },
@@ -116,7 +116,7 @@ TEST(Win11Checks, Tpm)
 
 TEST(Win11Checks, FirmwareAndSecureBoot)
 {
-    const std::pair<const char*, Expected> cases[] = {
+    const std::pair<const char*, ExpectedCheck> cases[] = {
         { R"({})", { CheckStatus::pass, K::secureBootEnabled } },
         { R"({"secureBoot": false})", { CheckStatus::warn, K::secureBootDisabled, {}, H::secureBootEnable } },
         { R"({"firmwareType": "Legacy"})", { CheckStatus::fail, K::firmwareLegacy, {}, H::legacyFirmware } },
@@ -139,7 +139,7 @@ TEST(Win11Checks, FirmwareAndSecureBoot)
 
 TEST(Win11Checks, MemoryAndSystemDrive)
 {
-    const std::pair<const char*, Expected> memory[] = {
+    const std::pair<const char*, ExpectedCheck> memory[] = {
         { R"({"totalRamBytes": 4026531840})", { CheckStatus::pass, K::ramAmount, QStringLiteral("3.8") } },
         { R"({"totalRamBytes": 17179869184})", { CheckStatus::pass, K::ramAmount, QStringLiteral("16") } },
         { R"({"totalRamBytes": 16907931648})", { CheckStatus::pass, K::ramAmount, QStringLiteral("16") } },
@@ -152,7 +152,7 @@ TEST(Win11Checks, MemoryAndSystemDrive)
         SCOPED_TRACE(change);
         expectCheck(changed(change), ReadinessCheckId::ram, expected);
     }
-    const std::pair<const char*, Expected> disk[] = {
+    const std::pair<const char*, ExpectedCheck> disk[] = {
         { R"({"sysDiskSizeBytes": 68719476736})", { CheckStatus::pass, K::diskOk, QStringLiteral("64") } },
         { R"({"sysDiskSizeBytes": 68611933798})", { CheckStatus::fail, K::diskLow, QStringLiteral("64") } },
         { R"({"sysDiskSizeBytes": 0})", { CheckStatus::unknown, K::diskUnreadable } },
@@ -166,7 +166,7 @@ TEST(Win11Checks, MemoryAndSystemDrive)
 
 TEST(Win11Checks, Graphics)
 {
-    const std::pair<const char*, Expected> cases[] = {
+    const std::pair<const char*, ExpectedCheck> cases[] = {
         { R"({"gpus": [{"name": "Intel(R) HD Graphics", "driverMajorVer": 8}, {"name": "NVIDIA GeForce MX150", "driverMajorVer": 31}]})",
             { CheckStatus::pass, K::gpuNames } },
         { R"({"gpus": [{"name": "Intel(R) HD Graphics", "driverMajorVer": "8"}]})", { CheckStatus::warn, K::gpuNames, {}, H::gpuOldDriver } },

@@ -24,19 +24,19 @@ namespace brenvik {
 
 namespace {
 
-constexpr int kBodyWidth = 460;
-constexpr int kIconSize = 40;
+constexpr int kConfirmBodyWidth = 460;
+constexpr int kConfirmIconSize = 40;
 
 QWidget* programImage(const InstalledProgram& program, const QByteArray& bytes, QWidget* parent)
 {
     QPixmap image;
     if (!bytes.isEmpty() && image.loadFromData(bytes)) {
         auto* label = new QLabel(parent);
-        label->setPixmap(image.scaled(kIconSize, kIconSize, Qt::KeepAspectRatio, Qt::SmoothTransformation));
-        label->setFixedSize(kIconSize, kIconSize);
+        label->setPixmap(image.scaled(kConfirmIconSize, kConfirmIconSize, Qt::KeepAspectRatio, Qt::SmoothTransformation));
+        label->setFixedSize(kConfirmIconSize, kConfirmIconSize);
         return label;
     }
-    auto* generic = new IconView(genericProgramGlyph(program.kind), kIconSize * 3 / 4, parent);
+    auto* generic = new IconView(genericProgramGlyph(program.kind), kConfirmIconSize * 3 / 4, parent);
     generic->setColor(ThemeColor::primary);
     return generic;
 }
@@ -124,10 +124,10 @@ ConfirmProgramRemovalDialog::ConfirmProgramRemovalDialog(InstalledProgram progra
     scroll->setFrameShape(QFrame::NoFrame);
     scroll->viewport()->setAutoFillBackground(false);
     body->setAutoFillBackground(false);
-    scroll->setFixedWidth(kBodyWidth + 16);
-    body->setFixedWidth(kBodyWidth);
+    scroll->setFixedWidth(kConfirmBodyWidth + 16);
+    body->setFixedWidth(kConfirmBodyWidth);
     // Tall enough for everything but a long list of notes, which scrolls.
-    scroll->setMinimumHeight(std::min(content->totalHeightForWidth(kBodyWidth) + 4, 560));
+    scroll->setMinimumHeight(std::min(content->totalHeightForWidth(kConfirmBodyWidth) + 4, 560));
     column->addWidget(scroll, 1);
 
     auto* buttons = new QHBoxLayout;

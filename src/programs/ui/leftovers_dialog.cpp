@@ -24,7 +24,7 @@ namespace brenvik {
 
 namespace {
 
-constexpr int kBodyWidth = 560;
+constexpr int kLeftoversBodyWidth = 560;
 constexpr int kRowsHeight = 360;
 constexpr int kConfirmWidth = 420;
 
@@ -164,7 +164,7 @@ LeftoversDialog::LeftoversDialog(QString displayName, std::vector<LeftoverItem> 
     column->addLayout(titleRow);
 
     auto* intro = makeLabel(l.leftoversIntroStart() + isolated(m_displayName, l, QChar(0x2068)) + l.leftoversIntroEnd(), TextStyle::body, this);
-    intro->setFixedWidth(kBodyWidth);
+    intro->setFixedWidth(kLeftoversBodyWidth);
     column->addWidget(intro);
 
     if (m_items.empty()) {
@@ -196,13 +196,13 @@ LeftoversDialog::LeftoversDialog(QString displayName, std::vector<LeftoverItem> 
         // The rows lie on the dialog itself, not on a panel of their own.
         scroll->viewport()->setAutoFillBackground(false);
         rows->setAutoFillBackground(false);
-        scroll->setFixedWidth(kBodyWidth);
+        scroll->setFixedWidth(kLeftoversBodyWidth);
         scroll->setMaximumHeight(kRowsHeight);
         column->addWidget(scroll);
     }
 
     m_errorLabel = makeLabel(QString(), TextStyle::body, this);
-    m_errorLabel->setFixedWidth(kBodyWidth);
+    m_errorLabel->setFixedWidth(kLeftoversBodyWidth);
     m_errorLabel->setStyleSheet(QStringLiteral("color: %1;").arg(health::critical.name()));
     column->addWidget(m_errorLabel);
     m_countLabel = makeLabel(QString(), TextStyle::secondary, this);

@@ -34,7 +34,7 @@ namespace brenvik {
 namespace {
 
 constexpr int kDialogWidth = 420;
-constexpr int kNoticeMs = 4000;
+constexpr int kRemovedNoticeMs = 4000;
 
 std::size_t storedItemCount(const RemovedApp& app)
 {
@@ -263,7 +263,7 @@ QCoro::Task<void> RemovedAppsPage::runRescan(RemovedApp app)
         co_return;
     }
     if (failed && isVisible()) {
-        showTransientMessage(this, localizationOf(this).removedLogRescanFailed(), kNoticeMs);
+        showTransientMessage(this, localizationOf(this).removedLogRescanFailed(), kRemovedNoticeMs);
     }
     // Whether shown or not, the row must not stay marked busy.
     m_busy.remove(app.id);

@@ -46,7 +46,7 @@ namespace brenvik {
 namespace {
 
 constexpr int kPadding = 12;
-constexpr int kIconSize = 32;
+constexpr int kProgramRowIconSize = 32;
 constexpr int kGap = 12;
 constexpr int kBadgeHeight = 22;
 constexpr int kTrailingIcon = 24;
@@ -227,7 +227,7 @@ QPixmap ProgramRowDelegate::iconOf(const ProgramRowView& row) const
     QPixmap image;
     const QByteArray bytes = m_icons.iconOf(row.program.id);
     if (!bytes.isEmpty() && image.loadFromData(bytes)) {
-        image = image.scaled(kIconSize, kIconSize, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+        image = image.scaled(kProgramRowIconSize, kProgramRowIconSize, Qt::KeepAspectRatio, Qt::SmoothTransformation);
         m_pixmaps.insert(row.program.id, image);
     }
     return image;
@@ -248,7 +248,7 @@ QRect ProgramRowDelegate::trailingRect(const QRect& rowRect, const ProgramRowVie
 int ProgramRowDelegate::textWidth(int rowWidth, const ProgramRowView& row) const
 {
     const QRect trailing = trailingRect(QRect(0, 0, rowWidth, 100), row);
-    return std::max(rowWidth - 2 * kPadding - kIconSize - 2 * kGap - trailing.width(), 40);
+    return std::max(rowWidth - 2 * kPadding - kProgramRowIconSize - 2 * kGap - trailing.width(), 40);
 }
 
 QSize ProgramRowDelegate::sizeHint(const QStyleOptionViewItem&, const QModelIndex& index) const
@@ -291,18 +291,18 @@ void ProgramRowDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
     const auto visual = [&](const QRect& logical) { return QStyle::visualRect(direction, card, logical); };
     const int textAlign = static_cast<int>(QStyle::visualAlignment(direction, Qt::AlignLeft)) | Qt::AlignTop | Qt::TextWordWrap;
 
-    const QRect iconArea = visual(QRect(card.left() + kPadding, card.center().y() - kIconSize / 2, kIconSize, kIconSize));
+    const QRect iconArea = visual(QRect(card.left() + kPadding, card.center().y() - kProgramRowIconSize / 2, kProgramRowIconSize, kProgramRowIconSize));
     const QPixmap own = iconOf(*row);
     if (!own.isNull()) {
         painter->drawPixmap(iconArea.center() - QPoint(own.width() / 2, own.height() / 2), own);
     } else {
-        const int glyph = kIconSize * 3 / 4;
+        const int glyph = kProgramRowIconSize * 3 / 4;
         painter->drawPixmap(iconArea.center() - QPoint(glyph / 2, glyph / 2),
             iconPixmap(genericProgramGlyph(row->program.kind), theme.scheme.primary, glyph, false, painter->device()->devicePixelRatioF()));
     }
 
     const int text = textWidth(card.width(), *row);
-    const int left = card.left() + kPadding + kIconSize + kGap;
+    const int left = card.left() + kPadding + kProgramRowIconSize + kGap;
     int y = card.top() + kPadding;
     const int titleHeight = wrappedHeight(titleFont(), row->title, text, kTitleLines);
     painter->setFont(titleFont());

@@ -24,7 +24,7 @@ namespace brenvik {
 namespace {
 
 constexpr int kMessageWidth = 420;
-constexpr int kNoticeMs = 4000;
+constexpr int kUninstallNoticeMs = 4000;
 
 bool isShown(const QPointer<QWidget>& widget)
 {
@@ -109,7 +109,7 @@ void showUninstallOutcome(QWidget* messenger, QWidget* navigator, const Installe
 {
     if (outcome.isPlainSuccess()) {
         if (messenger != nullptr && messenger->isVisible()) {
-            showTransientMessage(messenger, outcome.message, kNoticeMs);
+            showTransientMessage(messenger, outcome.message, kUninstallNoticeMs);
         }
         return;
     }
@@ -178,14 +178,14 @@ QCoro::Task<void> forceRemoveFlow(QWidget* pageWidget, InstalledProgram program)
         co_return;
     }
     if (!result) {
-        showTransientMessage(window, l.forcedScanFailed(), kNoticeMs);
+        showTransientMessage(window, l.forcedScanFailed(), kUninstallNoticeMs);
         co_return;
     }
     if (!result->items.empty()) {
         QString shownName = programDisplayName(program);
         co_await showLeftoversDialog(page, std::move(shownName), result->items);
     } else {
-        showTransientMessage(window, l.forcedNoneLeft(), kNoticeMs);
+        showTransientMessage(window, l.forcedNoneLeft(), kUninstallNoticeMs);
     }
     co_await programs.refreshQuietly();
 }

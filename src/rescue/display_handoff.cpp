@@ -32,7 +32,7 @@ std::optional<Json> readJsonFile(const QString& path)
 
 // The integer part of a JSON number, kept inside the range of an int so that
 // an absurd value cannot overflow.
-int integerPart(const Json& number)
+int integerPartOf(const Json& number)
 {
     const double value = number.get<double>();
     if (!std::isfinite(value)) {
@@ -102,12 +102,12 @@ DisplayDriverRestoreResult readDriverInstallResult(const std::optional<Json>& co
         } else if (value == 259) {
             ++result.alreadyPresent;
         } else {
-            result.failedExitCodes.append(integerPart(code));
+            result.failedExitCodes.append(integerPartOf(code));
         }
     }
 
     const Json& total = jsonField(*content, "total");
-    result.total = total.is_number() ? integerPart(total) : static_cast<int>(outcomes.size());
+    result.total = total.is_number() ? integerPartOf(total) : static_cast<int>(outcomes.size());
     const qsizetype accounted
         = result.installed + result.alreadyPresent + result.failedExitCodes.size() + (result.needAdmin ? 1 : 0);
     if (result.total == 0) {

@@ -19,7 +19,7 @@
 namespace brenvik {
 namespace {
 
-const EnglishLocalizations kEnglish;
+using testing::kEnglish;
 
 QByteArray readAll(const QString& path)
 {

@@ -23,7 +23,7 @@ namespace {
 
 using testing::await;
 
-const QString kPhrase = QStringLiteral("Werkstatt Süd – رمز 42");
+const QString kShopPhrase = QStringLiteral("Werkstatt Süd – رمز 42");
 
 // The worn laptop with a USB stick as E:, backed up through the simulated
 // host: the real scripts' replies write the exports into the sandbox, and the
@@ -55,7 +55,7 @@ protected:
         container->overrideWith(systemQueryServiceHolder, [](AppContainer& c) {
             return std::make_unique<SystemQueryService>(c.read(powerShellDaemonHolder), testing::binDir());
         });
-        settings.values[kRescueSealPassphraseKey] = kPhrase;
+        settings.values[kRescueSealPassphraseKey] = kShopPhrase;
         settings.attachTo(*container);
     }
 
@@ -141,7 +141,7 @@ TEST_F(RescueBackupEndToEndTest, TheWornLaptopIsSavedToAUsbStickAndReadBack)
     }
     EXPECT_EQ(state.result->files, files.size());
 
-    const SealingKey key = sealingKeyFromPhrase(kPhrase);
+    const SealingKey key = sealingKeyFromPhrase(kShopPhrase);
     const QByteArray home = read(drive() + package + QStringLiteral("/wifi/Wi-Fi-Home-Fiber.xml.bvx"));
     EXPECT_TRUE(home.startsWith("BVX1"));
     EXPECT_TRUE(openSealedWithKey(key, home).contains("<keyMaterial>Mueller#Fiber77</keyMaterial>"));
@@ -156,12 +156,12 @@ TEST_F(RescueBackupEndToEndTest, TheWornLaptopIsSavedToAUsbStickAndReadBack)
     EXPECT_EQ(info.expectedDrivers, 5);
 
     // The phrase is in no file of the package and in no log line.
-    const QByteArray phrase = kPhrase.toUtf8();
+    const QByteArray phrase = kShopPhrase.toUtf8();
     for (const QString& file : files) {
         EXPECT_FALSE(read(drive() + package + QLatin1Char('/') + file).contains(phrase)) << file.toStdString();
     }
     for (const QString& line : logs()) {
-        EXPECT_FALSE(line.contains(kPhrase)) << line.toStdString();
+        EXPECT_FALSE(line.contains(kShopPhrase)) << line.toStdString();
     }
     EXPECT_TRUE(filesBelow(sandboxFolder() + QStringLiteral("/C/Users/jmueller/AppData/Local/Temp"))
                     .filter(QStringLiteral("brenvik_wifi_"))
@@ -244,7 +244,7 @@ TEST_F(RescueBackupEndToEndTest, ATamperedSealedFileGivesNoPlainBytes)
         + QStringLiteral("/wifi/Wi-Fi-Home-Fiber.xml.bvx"));
     ASSERT_GT(sealed.size(), 40);
     sealed[40] = static_cast<char>(sealed[40] ^ 0x01);
-    EXPECT_THROW(openSealedWithKey(sealingKeyFromPhrase(kPhrase), sealed), SealedAuthenticationError);
+    EXPECT_THROW(openSealedWithKey(sealingKeyFromPhrase(kShopPhrase), sealed), SealedAuthenticationError);
 }
 
 } // namespace

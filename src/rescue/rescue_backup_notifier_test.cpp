@@ -21,7 +21,7 @@ namespace {
 using namespace std::chrono_literals;
 using testing::await;
 
-const QString kPhrase = QStringLiteral("test phrase of this run");
+const QString kRunPhrase = QStringLiteral("test phrase of this run");
 
 struct ScriptCall {
     QString script;
@@ -51,7 +51,7 @@ ScriptAnswer answer(Json reply)
 
 QCoro::Task<int> sealWithTestKey(std::shared_ptr<FileLayer> files, QString folder, QString extension, bool recursive)
 {
-    co_return sealFolderWithKey(sealingKeyFromPhrase(kPhrase), *files, folder, extension, recursive);
+    co_return sealFolderWithKey(sealingKeyFromPhrase(kRunPhrase), *files, folder, extension, recursive);
 }
 
 class RescueBackupRunTest : public testing::SandboxTest {
@@ -209,7 +209,7 @@ TEST_F(RescueBackupRunTest, AFullRunExportsSealsAndReportsEveryStepInOrder)
     const QByteArray home = contents(kPackage + QStringLiteral("\\wifi\\Wi-Fi-Home.xml.bvx"));
     EXPECT_TRUE(home.startsWith("BVX1"));
     EXPECT_FALSE(home.contains("secret-home"));
-    EXPECT_EQ(openSealedWithKey(sealingKeyFromPhrase(kPhrase), home),
+    EXPECT_EQ(openSealedWithKey(sealingKeyFromPhrase(kRunPhrase), home),
         QByteArray("<WLANProfile><keyMaterial>secret-home</keyMaterial></WLANProfile>"));
 
     ASSERT_TRUE(state.result.has_value());

@@ -1,14 +1,15 @@
 #include "rescue/restore_messages.h"
 
 #include "base/app_localizations.h"
+#include "rescue/restore_test_support.h"
 
 #include <gtest/gtest.h>
 
 namespace brenvik {
 namespace {
 
-const EnglishLocalizations kEnglish;
-const ArabicLocalizations kArabic;
+using testing::kArabic;
+using testing::kEnglish;
 
 DisplayDriverRestoreResult withError(const char* error)
 {

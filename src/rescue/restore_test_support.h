@@ -1,5 +1,6 @@
 #pragma once
 
+#include "base/app_localizations.h"
 #include "rescue/driver_infs.h"
 
 #include <QByteArray>
@@ -7,6 +8,10 @@
 #include <stdexcept>
 
 namespace brenvik::testing {
+
+// The catalogues the restore's messages are read in.
+inline const EnglishLocalizations kEnglish;
+inline const ArabicLocalizations kArabic;
 
 // Sealing stand-in: a marker before the bytes; anything else does not open,
 // as a tampered sealed file would not.

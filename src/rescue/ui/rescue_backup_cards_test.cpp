@@ -21,9 +21,9 @@ namespace brenvik {
 namespace {
 
 // A backup holder whose state the test sets.
-class SetBackup final : public RescueBackupNotifier {
+class SetBackupForCards final : public RescueBackupNotifier {
 public:
-    SetBackup() : RescueBackupNotifier(onDriveC()) {}
+    SetBackupForCards() : RescueBackupNotifier(onDriveC()) {}
     using RescueBackupNotifier::publish;
 
 private:
@@ -49,7 +49,7 @@ protected:
         applyLocale(QStringLiteral("en"));
         window.setProperty(kWindowLocaleProperty, QStringLiteral("en"));
         window.resize(900, 1400);
-        container.overrideWith(rescueBackupHolder, [](AppContainer&) { return std::make_unique<SetBackup>(); });
+        container.overrideWith(rescueBackupHolder, [](AppContainer&) { return std::make_unique<SetBackupForCards>(); });
         container.overrideWith(rescueInventoryHolder, [](AppContainer&) {
             return std::make_unique<RescueInventoryNotifier>([]() -> QCoro::Task<RescueInventory> { co_return RescueInventory {}; });
         });
@@ -82,7 +82,7 @@ protected:
         QCoreApplication::processEvents();
     }
 
-    SetBackup& backup() { return static_cast<SetBackup&>(container.read(rescueBackupHolder)); }
+    SetBackupForCards& backup() { return static_cast<SetBackupForCards&>(container.read(rescueBackupHolder)); }
 
     QString badgeOf(RescueDestinationCard& card) { return card.badge()->label(); }
 

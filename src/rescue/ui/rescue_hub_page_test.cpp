@@ -17,9 +17,9 @@
 namespace brenvik {
 namespace {
 
-class SetBackup final : public RescueBackupNotifier {
+class SetBackupForHub final : public RescueBackupNotifier {
 public:
-    SetBackup() : RescueBackupNotifier(RescueBackupEnvironment {}) {}
+    SetBackupForHub() : RescueBackupNotifier(RescueBackupEnvironment {}) {}
     using RescueBackupNotifier::publish;
 };
 
@@ -47,7 +47,7 @@ protected:
         applyLocale(QStringLiteral("en"));
         window.setProperty(kWindowLocaleProperty, QStringLiteral("en"));
         window.resize(1000, 900);
-        container.overrideWith(rescueBackupHolder, [](AppContainer&) { return std::make_unique<SetBackup>(); });
+        container.overrideWith(rescueBackupHolder, [](AppContainer&) { return std::make_unique<SetBackupForHub>(); });
         container.overrideWith(rescueInventoryHolder, [](AppContainer&) {
             return std::make_unique<RescueInventoryNotifier>([]() -> QCoro::Task<RescueInventory> { co_return RescueInventory {}; });
         });
@@ -75,7 +75,7 @@ protected:
         return *page;
     }
 
-    SetBackup& backup() { return static_cast<SetBackup&>(container.read(rescueBackupHolder)); }
+    SetBackupForHub& backup() { return static_cast<SetBackupForHub&>(container.read(rescueBackupHolder)); }
 
     QWidget window;
     AppContainer container;

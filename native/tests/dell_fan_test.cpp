@@ -11,7 +11,7 @@ namespace {
 
 using testing::FakePawnIo;
 
-const std::array<std::uint8_t, 3> kModule { 1, 2, 3 };
+const std::array<std::uint8_t, 3> kFanModule { 1, 2, 3 };
 
 TEST(SmmRequest, LaysOutTheCommandAndItsArgumentInSixWords)
 {
@@ -57,7 +57,7 @@ protected:
         };
     }
 
-    DriverCode openController() { return fans.open(kModule.data(), 3, nullptr); }
+    DriverCode openController() { return fans.open(kFanModule.data(), 3, nullptr); }
 
     std::pair<DriverCode, std::int32_t> query(std::int32_t kind, std::int32_t fan, std::int32_t state = 0)
     {
@@ -146,7 +146,7 @@ TEST_F(DellFanTest, OpenFailuresGiveTheirCodes)
         failing.loadError = c.loadError;
         DellFanController controller(failing.io);
         std::int32_t lastError = -1;
-        EXPECT_EQ(controller.open(kModule.data(), 3, &lastError), c.code);
+        EXPECT_EQ(controller.open(kFanModule.data(), 3, &lastError), c.code);
         EXPECT_EQ(lastError, static_cast<std::int32_t>(c.openError != 0 ? c.openError : c.loadError));
         EXPECT_EQ(failing.io.openHandles(), 0u);
     }
@@ -156,7 +156,7 @@ TEST_F(DellFanTest, OpenChecksArgumentsOnlyWhileClosed)
 {
     std::int32_t lastError = -1;
     EXPECT_EQ(fans.open(nullptr, 3, &lastError), DriverCode::badArguments);
-    EXPECT_EQ(fans.open(kModule.data(), -1, &lastError), DriverCode::badArguments);
+    EXPECT_EQ(fans.open(kFanModule.data(), -1, &lastError), DriverCode::badArguments);
     EXPECT_EQ(lastError, 0);
     EXPECT_TRUE(driver.io.opens.empty());
     ASSERT_EQ(openController(), DriverCode::ok);

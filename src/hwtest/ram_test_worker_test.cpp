@@ -9,7 +9,7 @@ namespace {
 
 using P = RamTestPattern;
 
-constexpr std::int64_t kMiB = 1 << 20;
+constexpr std::int64_t kOneMiB = 1 << 20;
 constexpr std::uint64_t kSeed = 0x1234567;
 
 TEST(RamPatternWord, TableOfWords)
@@ -113,7 +113,7 @@ struct WorkerRun {
 
 TEST(RamTestWorker, BelowOneBlockSendsOnlyAnEmptyDone)
 {
-    for (const std::int64_t bytes : { std::int64_t { 0 }, 64 * kMiB - 1, std::int64_t { -5 } }) {
+    for (const std::int64_t bytes : { std::int64_t { 0 }, 64 * kOneMiB - 1, std::int64_t { -5 } }) {
         WorkerRun run;
         run(bytes);
         ASSERT_EQ(run.messages.size(), 1u) << bytes;
@@ -124,25 +124,25 @@ TEST(RamTestWorker, BelowOneBlockSendsOnlyAnEmptyDone)
 TEST(RamTestWorker, ProgressAfterEveryBlockOfEveryPhaseThenDone)
 {
     WorkerRun run;
-    run(128 * kMiB + 5, {}, { 4, 0 });
+    run(128 * kOneMiB + 5, {}, { 4, 0 });
     const std::vector<Json> progress = run.ofType("progress");
     ASSERT_EQ(progress.size(), 8u) << "two patterns, two phases, two blocks";
     const Json firstPassVerify = { { "type", "progress" }, { "pass", 0 }, { "passCount", 2 }, { "pattern", 4 },
-        { "verifying", true }, { "bytesDone", 64 * kMiB }, { "bytesTotal", 128 * kMiB + 5 } };
+        { "verifying", true }, { "bytesDone", 64 * kOneMiB }, { "bytesTotal", 128 * kOneMiB + 5 } };
     EXPECT_EQ(progress[2], firstPassVerify);
     std::vector<std::tuple<int, int, bool, std::int64_t>> seen;
     for (const Json& m : progress) {
         seen.emplace_back(m["pass"].get<int>(), m["pattern"].get<int>(), m["verifying"].get<bool>(), m["bytesDone"].get<std::int64_t>());
     }
     const std::vector<std::tuple<int, int, bool, std::int64_t>> expected = {
-        { 0, 4, false, 64 * kMiB },
-        { 0, 4, false, 128 * kMiB },
-        { 0, 4, true, 64 * kMiB },
-        { 0, 4, true, 128 * kMiB },
-        { 1, 0, false, 64 * kMiB },
-        { 1, 0, false, 128 * kMiB },
-        { 1, 0, true, 64 * kMiB },
-        { 1, 0, true, 128 * kMiB },
+        { 0, 4, false, 64 * kOneMiB },
+        { 0, 4, false, 128 * kOneMiB },
+        { 0, 4, true, 64 * kOneMiB },
+        { 0, 4, true, 128 * kOneMiB },
+        { 1, 0, false, 64 * kOneMiB },
+        { 1, 0, false, 128 * kOneMiB },
+        { 1, 0, true, 64 * kOneMiB },
+        { 1, 0, true, 128 * kOneMiB },
     };
     EXPECT_EQ(seen, expected);
     EXPECT_EQ(run.messages.back(), (Json { { "type", "done" }, { "errors", Json::array() } }));
@@ -160,7 +160,7 @@ TEST(RamTestWorker, AWordDifferingInBitSixtyThreeIsRecordedWithItsOffsetAndPatte
             area.word(word) ^= 0x8000000000000000ULL;
         }
     };
-    run(128 * kMiB, hooks);
+    run(128 * kOneMiB, hooks);
     const std::vector<RamTestError> records = run.records();
     ASSERT_EQ(records.size(), 1u);
     EXPECT_EQ(records[0].pattern, P::checkerboard);
@@ -176,7 +176,7 @@ TEST(RamTestWorker, AWordWrongInEveryPassIsRecordedOncePerPass)
     WorkerRun run;
     RamTestHooks hooks;
     hooks.afterWrite = [](std::size_t, RamTestArea& area) { area.word(99) = ~area.word(99); };
-    run(128 * kMiB, hooks);
+    run(128 * kOneMiB, hooks);
     const std::vector<RamTestError> records = run.records();
     ASSERT_EQ(records.size(), 5u);
     for (std::size_t pass = 0; pass < records.size(); ++pass) {
@@ -206,7 +206,7 @@ TEST(RamTestWorker, MoreThanThirtyTwoMismatchesKeepTheFirstThirtyTwo)
                 area.word(*it) += 1;
             }
         };
-        run(128 * kMiB, hooks);
+        run(128 * kOneMiB, hooks);
         byThreads.push_back(run.records());
     }
     const std::vector<RamTestError>& records = byThreads[0];
@@ -229,7 +229,7 @@ TEST(RamTestWorker, AShortageOfMemoryBecomesTheFailedMessage)
             throw std::bad_alloc();
         }
     };
-    run(192 * kMiB, hooks);
+    run(192 * kOneMiB, hooks);
     ASSERT_EQ(run.messages.size(), 1u);
     EXPECT_EQ(run.messages[0]["type"], "failed");
     EXPECT_EQ(run.messages[0]["allocMb"], 192);
@@ -248,8 +248,8 @@ TEST(RamTestWorker, AStopEndsTheRunWithoutAnotherMessageAndFreesTheArea)
             *run.stop = true;
         }
     };
-    run(128 * kMiB, hooks);
-    EXPECT_EQ(heldAtStop, 128u * kMiB);
+    run(128 * kOneMiB, hooks);
+    EXPECT_EQ(heldAtStop, 128u * kOneMiB);
     EXPECT_EQ(ramTestReservedBytes(), 0u);
     ASSERT_FALSE(run.messages.empty());
     const Json& last = run.messages.back();
@@ -267,7 +267,7 @@ TEST(RamTestWorker, AStopWhileReservingSendsNothing)
             *run.stop = true;
         }
     };
-    run(192 * kMiB, hooks);
+    run(192 * kOneMiB, hooks);
     EXPECT_TRUE(run.messages.empty());
     EXPECT_EQ(ramTestReservedBytes(), 0u);
 }

@@ -7,14 +7,14 @@
 namespace brenvik {
 namespace {
 
-LadderResult parsed(const char* reply)
+LadderResult parsedLadder(const char* reply)
 {
     return parseLadderResult(Json::parse(reply));
 }
 
 TEST(ConnectivityLadder, ReadsTheProbeReply)
 {
-    const LadderResult result = parsed(R"({
+    const LadderResult result = parsedLadder(R"({
         "gateway": {"sent": 4, "received": 4, "avgMs": 3.5},
         "public": {"sent": "4", "received": "3", "avgMs": "14.25"},
         "dns": {"ok": true, "ms": 18, "resolvedIp": " 142.250.185.227 "},
@@ -32,10 +32,10 @@ TEST(ConnectivityLadder, ReadsTheProbeReply)
 
 TEST(ConnectivityLadder, MissingOrMalformedPartsGiveNoneAndFalse)
 {
-    const LadderResult nothing = parsed("{}");
+    const LadderResult nothing = parsedLadder("{}");
     EXPECT_EQ(nothing, LadderResult {});
 
-    const LadderResult odd = parsed(R"({
+    const LadderResult odd = parsedLadder(R"({
         "gateway": null, "public": {}, "dns": "broken", "http": [{"ok": true, "statusCode": 204}]
     })");
     EXPECT_EQ(odd.gateway, std::nullopt) << "no gateway was tried";
@@ -44,7 +44,7 @@ TEST(ConnectivityLadder, MissingOrMalformedPartsGiveNoneAndFalse)
     EXPECT_FALSE(odd.websiteOk);
     EXPECT_EQ(odd.websiteStatusCode, std::nullopt);
 
-    const LadderResult zeros = parsed(R"({
+    const LadderResult zeros = parsedLadder(R"({
         "gateway": {"sent": 4, "received": 0, "avgMs": 0},
         "dns": {"ok": "True", "ms": 0, "resolvedIp": ""},
         "http": {"ok": true, "statusCode": 0, "ms": 0}
@@ -67,7 +67,7 @@ TEST(ConnectivityLadder, OnlyAnEmpty204AnswerIsAWorkingWebsite)
         { R"({"http": {"ok": true, "statusCode": 302}})", false },
     };
     for (const auto& [reply, ok] : cases) {
-        EXPECT_EQ(parsed(reply).websiteOk, ok) << reply;
+        EXPECT_EQ(parsedLadder(reply).websiteOk, ok) << reply;
     }
 }
 

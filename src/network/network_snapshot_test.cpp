@@ -8,7 +8,7 @@ namespace {
 
 using testing::adapterNamed;
 
-NetworkSnapshot parsed(const char* reply)
+NetworkSnapshot parsedSnapshot(const char* reply)
 {
     return parseNetworkSnapshot(Json::parse(reply));
 }
@@ -20,7 +20,7 @@ IpConfigEntry entry(const char* alias, const char* ipv4, const char* gateway = "
 
 TEST(NetworkSnapshot, ReadsTheProbeReplyFieldByField)
 {
-    const NetworkSnapshot snapshot = parsed(R"json({
+    const NetworkSnapshot snapshot = parsedSnapshot(R"json({
         "adapters": [
             {"Name": " Wi-Fi ", "InterfaceDescription": "Intel(R) Wi-Fi 6 AX201 160MHz", "Status": "Up",
              "MacAddress": "3C-21-9C-0E-42-8D", "LinkSpeed": "866.7 Mbps", "MediaType": "Native 802.11", "Virtual": false},
@@ -68,23 +68,23 @@ TEST(NetworkSnapshot, AdapterStatusIsTheWholeTextInAnyCase)
     for (const auto& [text, expected] : cases) {
         EXPECT_EQ(adapterStatusFromText(QString::fromUtf8(text)), expected) << '"' << text << '"';
     }
-    EXPECT_EQ(parsed(R"({"adapters": [{"Status": " UP "}]})").adapters.at(0).status, AdapterStatus::up);
-    EXPECT_EQ(parsed(R"({"adapters": [{"Status": 1}]})").adapters.at(0).status, AdapterStatus::unknown);
+    EXPECT_EQ(parsedSnapshot(R"({"adapters": [{"Status": " UP "}]})").adapters.at(0).status, AdapterStatus::up);
+    EXPECT_EQ(parsedSnapshot(R"({"adapters": [{"Status": 1}]})").adapters.at(0).status, AdapterStatus::unknown);
 }
 
 TEST(NetworkSnapshot, OddlyShapedRepliesReadLeniently)
 {
-    EXPECT_EQ(parsed(R"({"adapters": {"Name": "Ethernet", "Status": "Up"}})").adapters.size(), 1u)
+    EXPECT_EQ(parsedSnapshot(R"({"adapters": {"Name": "Ethernet", "Status": "Up"}})").adapters.size(), 1u)
         << "one object where a list belongs is a list of one";
-    EXPECT_TRUE(parsed(R"({"adapters": 3})").adapters.empty());
-    EXPECT_TRUE(parsed(R"({"adapters": {}})").adapters.empty());
-    EXPECT_EQ(parsed(R"({"ipConfig": {"InterfaceAlias": "Ethernet"}})").ipConfig.size(), 1u);
+    EXPECT_TRUE(parsedSnapshot(R"({"adapters": 3})").adapters.empty());
+    EXPECT_TRUE(parsedSnapshot(R"({"adapters": {}})").adapters.empty());
+    EXPECT_EQ(parsedSnapshot(R"({"ipConfig": {"InterfaceAlias": "Ethernet"}})").ipConfig.size(), 1u);
 
-    const NetworkSnapshot empty = parsed("{}");
+    const NetworkSnapshot empty = parsedSnapshot("{}");
     EXPECT_EQ(empty, NetworkSnapshot {}) << "everything missing gives the neutral snapshot";
-    EXPECT_EQ(parsed(R"({"wifi": {}})").wifi, std::nullopt);
-    EXPECT_EQ(parsed(R"({"wifi": "Wi-Fi"})").wifi, std::nullopt);
-    EXPECT_EQ(parsed(R"({"wifi": [{"ssid": "x"}]})").wifi, std::nullopt) << "only an object holds Wi-Fi details";
+    EXPECT_EQ(parsedSnapshot(R"({"wifi": {}})").wifi, std::nullopt);
+    EXPECT_EQ(parsedSnapshot(R"({"wifi": "Wi-Fi"})").wifi, std::nullopt);
+    EXPECT_EQ(parsedSnapshot(R"({"wifi": [{"ssid": "x"}]})").wifi, std::nullopt) << "only an object holds Wi-Fi details";
 }
 
 TEST(NetworkSnapshot, SignalZeroOrMissingIsNoSignal)
@@ -98,14 +98,14 @@ TEST(NetworkSnapshot, SignalZeroOrMissingIsNoSignal)
         { R"({"wifi": {"ssid": "Home", "signalPercent": "strong"}})", std::nullopt },
     };
     for (const auto& [reply, expected] : cases) {
-        const NetworkSnapshot snapshot = parsed(reply);
+        const NetworkSnapshot snapshot = parsedSnapshot(reply);
         ASSERT_TRUE(snapshot.wifi.has_value()) << reply;
         EXPECT_EQ(snapshot.wifi->signalPercent, expected) << reply;
     }
-    const WifiDetails unread = *parsed(R"({"wifi": {"rawText": "Der Dienst ist nicht aktiv."}})").wifi;
+    const WifiDetails unread = *parsedSnapshot(R"({"wifi": {"rawText": "Der Dienst ist nicht aktiv."}})").wifi;
     EXPECT_FALSE(unread.isParsed());
     EXPECT_FALSE(unread.isConnected());
-    const WifiDetails signalOnly = *parsed(R"({"wifi": {"ssid": "", "signalPercent": 35}})").wifi;
+    const WifiDetails signalOnly = *parsedSnapshot(R"({"wifi": {"ssid": "", "signalPercent": 35}})").wifi;
     EXPECT_TRUE(signalOnly.isParsed()) << "a signal without a name is still read";
     EXPECT_FALSE(signalOnly.isConnected());
 }

@@ -11,7 +11,7 @@ namespace brenvik {
 
 namespace {
 
-SiliconTempStatus statusOfCode(std::int32_t code)
+SiliconTempStatus siliconStatusOfCode(std::int32_t code)
 {
     switch (code) {
     case 0:
@@ -128,7 +128,7 @@ SiliconTempStatus PawnIoCpuTemp::open()
         return SiliconTempStatus::moduleMissing;
     }
     std::int32_t lastError = 0;
-    return statusOfCode(m_bindings->open(module->data(), static_cast<std::int32_t>(module->size()), &lastError));
+    return siliconStatusOfCode(m_bindings->open(module->data(), static_cast<std::int32_t>(module->size()), &lastError));
 }
 
 std::optional<CpuTempReading> PawnIoCpuTemp::read()
@@ -146,7 +146,7 @@ std::optional<CpuTempReading> PawnIoCpuTemp::read()
     double package = 0;
     double core = 0;
     std::int32_t tjMax = 0;
-    m_status = statusOfCode(m_bindings->read(&package, &core, &tjMax));
+    m_status = siliconStatusOfCode(m_bindings->read(&package, &core, &tjMax));
     if (m_status != SiliconTempStatus::ok) {
         return std::nullopt;
     }

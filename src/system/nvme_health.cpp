@@ -38,7 +38,7 @@ std::optional<std::int32_t> diskNumberOf(const QString& id)
     return id.toInt();
 }
 
-NvmeLogStatus statusOfCode(std::int32_t code)
+NvmeLogStatus nvmeStatusOfCode(std::int32_t code)
 {
     switch (code) {
     case 0:
@@ -80,7 +80,7 @@ NvmeHealthMap readBatch(const std::vector<Disk>& disks)
     for (const Disk& disk : disks) {
         page.fill(0);
         lastError = 0;
-        const NvmeLogStatus status = statusOfCode(bindings->readHealthLog(disk.number, page.data(), kPageBytes, &lastError));
+        const NvmeLogStatus status = nvmeStatusOfCode(bindings->readHealthLog(disk.number, page.data(), kPageBytes, &lastError));
         std::optional<QByteArray> copy;
         if (status == NvmeLogStatus::ok) {
             copy = QByteArray(reinterpret_cast<const char*>(page.data()), kPageBytes);

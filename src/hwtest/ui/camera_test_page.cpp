@@ -22,7 +22,7 @@ namespace brenvik {
 
 namespace {
 
-QString colored(const QColor& color)
+QString cameraColored(const QColor& color)
 {
     return QStringLiteral("color: %1;").arg(color.name());
 }
@@ -179,7 +179,7 @@ void CameraTestPage::refresh()
         const bool normal = *luma >= kBlackPictureLuma;
         m_brightness->setText(normal ? l.cameraAverageBrightness() + QString::number(*luma, 'f', 1) + l.cameraImageNormal()
                                      : l.cameraImageBlack());
-        m_brightness->setStyleSheet(colored(normal ? health::good : health::critical));
+        m_brightness->setStyleSheet(cameraColored(normal ? health::good : health::critical));
     }
 }
 

@@ -25,7 +25,7 @@ namespace {
 
 const QColor kAddedGreen { 0x16, 0xA3, 0x4A };
 const QColor kRemovedAmber { 0xF5, 0x9E, 0x0B };
-const QColor kSlate { 0x64, 0x74, 0x8B };
+const QColor kPortSlate { 0x64, 0x74, 0x8B };
 constexpr int kMostNewStorage = 8;
 
 QString shownName(const PnpDevice& device)
@@ -38,7 +38,7 @@ bool isStorageClass(const QString& deviceClass)
     return deviceClass == u"DiskDrive" || deviceClass == u"WPD" || deviceClass == u"USB";
 }
 
-QString colored(const QColor& color)
+QString portColored(const QColor& color)
 {
     return QStringLiteral("color: %1;").arg(color.name());
 }
@@ -168,7 +168,7 @@ void PortsTestView::refresh(bool force)
     m_status = makeLabel(l.portsCurrentDevices() + QString::number(devices.size()) + QStringLiteral(" · ")
                              + (m_baseline ? l.portsBaselineSaved() : l.portsBuildingBaseline()),
                          TextStyle::body, m_content);
-    m_status->setStyleSheet(colored(kSlate));
+    m_status->setStyleSheet(portColored(kPortSlate));
     column->addWidget(m_status);
 
     std::vector<PnpDevice> storage;
@@ -183,7 +183,7 @@ void PortsTestView::refresh(bool force)
         list->setContentsMargins(0, 0, 0, 0);
         list->setSpacing(6);
         auto* heading = makeLabel(l.portsNewDevices(), TextStyle::strong, m_storage);
-        heading->setStyleSheet(colored(kAddedGreen));
+        heading->setStyleSheet(portColored(kAddedGreen));
         list->addWidget(heading);
         for (std::size_t i = 0; i < storage.size() && i < kMostNewStorage; ++i) {
             auto* line = new QHBoxLayout;
@@ -223,7 +223,7 @@ void PortsTestView::refresh(bool force)
     }
     if (diff.added.empty() && diff.removed.empty()) {
         auto* none = makeLabel(l.portsNoChanges(), TextStyle::body, rows);
-        none->setStyleSheet(colored(kSlate));
+        none->setStyleSheet(portColored(kPortSlate));
         rowsColumn->addWidget(none);
     }
     rowsColumn->addStretch();

@@ -27,7 +27,7 @@ namespace brenvik {
 
 namespace {
 
-const QColor kSlate { 0x64, 0x74, 0x8B };
+const QColor kRamSlate { 0x64, 0x74, 0x8B };
 // Error records listed under the verdict.
 constexpr std::size_t kShownErrorRows = 10;
 
@@ -229,7 +229,7 @@ QWidget* RamTestPage::makeVerdictPanel()
     const int coverage = ramTestCoverage(result);
     StressVerdictFace face;
     if (result.cancelled) {
-        face = { l.ramTestCancelledTitle(), kSlate, l.ramTestCancelledText() };
+        face = { l.ramTestCancelledTitle(), kRamSlate, l.ramTestCancelledText() };
     } else if (!result.errors.empty()) {
         face = { l.ramTestErrorsTitle(), stressColor::red,
             l.ramTestErrorsLead() + QString::number(ramTestLocationCount(result.errors)) + l.ramTestErrorsTail() };

@@ -13,13 +13,13 @@ namespace {
 
 namespace fs = std::filesystem;
 
-void writeText(const fs::path& path, const std::string& text)
+void writeTestFile(const fs::path& path, const std::string& text)
 {
     fs::create_directories(path.parent_path());
     std::ofstream(path, std::ios::binary) << text;
 }
 
-std::string readText(const fs::path& path)
+std::string readTestFile(const fs::path& path)
 {
     std::string bytes;
     EXPECT_EQ(readFile(path, bytes), 0) << path;
@@ -39,8 +39,8 @@ protected:
     // A target folder with two files and, beside it, a folder holding a link to it.
     void makeLinkedTarget()
     {
-        writeText(m_root / "target/a.txt", "aaaa");
-        writeText(m_root / "target/b.txt", "bb");
+        writeTestFile(m_root / "target/a.txt", "aaaa");
+        writeTestFile(m_root / "target/b.txt", "bb");
         fs::create_directories(m_root / "holder");
         fs::create_directory_symlink(m_root / "target", m_root / "holder/link");
     }
@@ -50,7 +50,7 @@ protected:
 
 TEST_F(FileCallsTest, StatusNeverFollowsALink)
 {
-    writeText(m_root / "file.bin", "12345");
+    writeTestFile(m_root / "file.bin", "12345");
     fs::create_directories(m_root / "folder");
     fs::create_directory_symlink(m_root / "folder", m_root / "folder-link");
     fs::create_symlink(m_root / "file.bin", m_root / "file-link");
@@ -78,7 +78,7 @@ TEST_F(FileCallsTest, StatusNeverFollowsALink)
 TEST_F(FileCallsTest, ListingShowsLinksAsLinks)
 {
     makeLinkedTarget();
-    writeText(m_root / "holder/file.txt", "x");
+    writeTestFile(m_root / "holder/file.txt", "x");
     fs::create_directories(m_root / "holder/sub");
     std::vector<DirectoryEntry> entries;
     ASSERT_EQ(listFolder(m_root / "holder", entries), 0);
@@ -124,8 +124,8 @@ public:
 TEST_F(FileCallsTest, TheWalkGoesDepthFirstWithSizesAndNeverIntoALink)
 {
     makeLinkedTarget();
-    writeText(m_root / "holder/one/two/deep.bin", std::string(1000, 'd'));
-    writeText(m_root / "holder/one/top.bin", std::string(10, 't'));
+    writeTestFile(m_root / "holder/one/two/deep.bin", std::string(1000, 'd'));
+    writeTestFile(m_root / "holder/one/top.bin", std::string(10, 't'));
 
     RecordingVisitor visitor;
     ASSERT_EQ(walkTree(m_root / "holder", visitor), 0);
@@ -157,8 +157,8 @@ TEST_F(FileCallsTest, TheWalkGoesDepthFirstWithSizesAndNeverIntoALink)
 TEST_F(FileCallsTest, AWalkStartedInsideAnotherKeepsBothWhole)
 {
     for (int i = 0; i < 300; ++i) {
-        writeText(m_root / "outer" / ("dir" + std::to_string(i % 3)) / ("f" + std::to_string(i)), "x");
-        writeText(m_root / "inner" / "sub" / ("g" + std::to_string(i)), "yy");
+        writeTestFile(m_root / "outer" / ("dir" + std::to_string(i % 3)) / ("f" + std::to_string(i)), "x");
+        writeTestFile(m_root / "inner" / "sub" / ("g" + std::to_string(i)), "yy");
     }
     // At every folder of the outer walk, a whole walk of the other tree.
     struct Nested : TreeVisitor {
@@ -184,12 +184,12 @@ TEST_F(FileCallsTest, AWalkStartedInsideAnotherKeepsBothWhole)
 
 TEST_F(FileCallsTest, RenameNeverReplacesUnlessAsked)
 {
-    writeText(m_root / "a.txt", "A");
-    writeText(m_root / "b.txt", "B");
+    writeTestFile(m_root / "a.txt", "A");
+    writeTestFile(m_root / "b.txt", "B");
     EXPECT_EQ(renamePath(m_root / "a.txt", m_root / "b.txt", false), fileError::alreadyExists);
-    EXPECT_EQ(readText(m_root / "b.txt"), "B");
+    EXPECT_EQ(readTestFile(m_root / "b.txt"), "B");
     EXPECT_EQ(renamePath(m_root / "a.txt", m_root / "b.txt", true), 0);
-    EXPECT_EQ(readText(m_root / "b.txt"), "A");
+    EXPECT_EQ(readTestFile(m_root / "b.txt"), "A");
     EXPECT_EQ(renamePath(m_root / "a.txt", m_root / "c.txt", false), fileError::fileNotFound);
 }
 
@@ -203,20 +203,20 @@ TEST_F(FileCallsTest, RenameAcrossFileSystemsFailsWithOtherDevice)
     char pattern[] = "/dev/shm/brenvik_file_calls_XXXXXX";
     ASSERT_NE(mkdtemp(pattern), nullptr);
     const fs::path other = pattern;
-    writeText(m_root / "a.txt", "A");
+    writeTestFile(m_root / "a.txt", "A");
     EXPECT_EQ(renamePath(m_root / "a.txt", other / "a.txt", false), fileError::notSameDevice);
     EXPECT_EQ(copyFile(m_root / "a.txt", other / "a.txt"), 0);
-    EXPECT_EQ(readText(other / "a.txt"), "A");
+    EXPECT_EQ(readTestFile(other / "a.txt"), "A");
     fs::remove_all(other);
 }
 
 TEST_F(FileCallsTest, CopyKeepsBytesAndTimeAndCopiesNoLinkOrFolder)
 {
     const std::string bytes(3 * 1024 * 1024 + 17, 'q');
-    writeText(m_root / "big.bin", bytes);
+    writeTestFile(m_root / "big.bin", bytes);
     ASSERT_EQ(setModifiedTime(m_root / "big.bin", 1'700'000'000'123'456), 0);
     ASSERT_EQ(copyFile(m_root / "big.bin", m_root / "copy.bin"), 0);
-    EXPECT_EQ(readText(m_root / "copy.bin"), bytes);
+    EXPECT_EQ(readTestFile(m_root / "copy.bin"), bytes);
     FileStatus status;
     ASSERT_EQ(fileStatus(m_root / "copy.bin", status), 0);
     EXPECT_EQ(status.modifiedUs, 1'700'000'000'123'456);
@@ -243,7 +243,7 @@ TEST_F(FileCallsTest, RemovalsTakeOnlyWhatTheyAreMeantFor)
 
     ASSERT_EQ(removeLink(m_root / "holder/link"), 0);
     EXPECT_FALSE(fs::is_symlink(m_root / "holder/link"));
-    EXPECT_EQ(readText(m_root / "target/a.txt"), "aaaa");
+    EXPECT_EQ(readTestFile(m_root / "target/a.txt"), "aaaa");
     EXPECT_EQ(removeFile(m_root / "target/a.txt"), 0);
     EXPECT_EQ(removeFile(m_root / "target/b.txt"), 0);
     EXPECT_EQ(removeFolder(m_root / "target"), 0);
@@ -256,9 +256,9 @@ TEST_F(FileCallsTest, WriteModes)
     EXPECT_EQ(writeFile(file, "one\n", WriteMode::createNew, false), 0);
     EXPECT_EQ(writeFile(file, "again\n", WriteMode::createNew, false), fileError::alreadyExists);
     EXPECT_EQ(writeFile(file, "two\n", WriteMode::append, true), 0);
-    EXPECT_EQ(readText(file), "one\ntwo\n");
+    EXPECT_EQ(readTestFile(file), "one\ntwo\n");
     EXPECT_EQ(writeFile(file, "new", WriteMode::replace, false), 0);
-    EXPECT_EQ(readText(file), "new");
+    EXPECT_EQ(readTestFile(file), "new");
     EXPECT_EQ(writeFile(m_root / "no/such/folder.txt", "x", WriteMode::replace, false), fileError::pathNotFound);
     EXPECT_EQ(createFolder(m_root / "made"), 0);
     EXPECT_EQ(createFolder(m_root / "made"), fileError::alreadyExists);
@@ -267,7 +267,7 @@ TEST_F(FileCallsTest, WriteModes)
 
 TEST_F(FileCallsTest, TimesAreExactToTheMicrosecondBeforeAndAfter1970)
 {
-    writeText(m_root / "f", "");
+    writeTestFile(m_root / "f", "");
     for (const std::int64_t time : { std::int64_t(1'741'352'709'123'456), std::int64_t(1), std::int64_t(-1'500'000) }) {
         ASSERT_EQ(setModifiedTime(m_root / "f", time), 0);
         FileStatus status;

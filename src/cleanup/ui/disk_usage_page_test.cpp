@@ -16,12 +16,12 @@ namespace {
 
 using testing::await;
 
-const AppLocalizations& englishCatalogue()
+const AppLocalizations& englishTexts()
 {
     return lookupAppLocalizations(QLocale(QLocale::English));
 }
 
-FolderNode folderNode(const QString& name, std::int64_t size, QList<FolderNode> children = {}, bool isDir = true)
+FolderNode treeNode(const QString& name, std::int64_t size, QList<FolderNode> children = {}, bool isDir = true)
 {
     return FolderNode { name, QStringLiteral("C:\\") + name, size, 1, isDir, false, 0, std::move(children) };
 }
@@ -87,7 +87,7 @@ TEST_F(DiskUsagePageTest, DrivesInOrderAScanAndTheTreemapToDrillInto)
     put(QStringLiteral("C:\\Big\\b.bin"), QByteArray(1000, 'b'));
     put(QStringLiteral("C:\\small.bin"), QByteArray(500, 's'));
     DiskUsagePage* page = show();
-    EXPECT_TRUE(texts(*page).contains(englishCatalogue().diskPickDrive()));
+    EXPECT_TRUE(texts(*page).contains(englishTexts().diskPickDrive()));
     EXPECT_FALSE(page->stopButton()->isVisibleTo(page));
     ASSERT_EQ(page->driveButtons().size(), 2);
     EXPECT_EQ(page->driveButtons()[0]->text(), QStringLiteral("C:  3.0 GB used of 4.0 GB"));
@@ -134,7 +134,7 @@ TEST_F(DiskUsagePageTest, TheNoticeTheAggregateAndTheErrorBanner)
 {
     FolderNode rest { QString(), QString(), 40, 4, true, true, 4, {} };
     FolderNode root { QStringLiteral("C:\\"), QStringLiteral("C:\\"), 100, 5, true, false, 0,
-        { folderNode(QStringLiteral("Only"), 60, { folderNode(QStringLiteral("x"), 60, {}, false) }), rest } };
+        { treeNode(QStringLiteral("Only"), 60, { treeNode(QStringLiteral("x"), 60, {}, false) }), rest } };
     DiskUsageState state;
     state.phase = DiskUsagePhase::done;
     state.drive = QStringLiteral("C:\\");
@@ -143,7 +143,7 @@ TEST_F(DiskUsagePageTest, TheNoticeTheAggregateAndTheErrorBanner)
     DiskUsagePage* page = show();
     EXPECT_TRUE(texts(*page).contains(
         QStringLiteral("The numbers are incomplete: Windows refused to read 3 items — Relaunch as administrator for wider coverage.")));
-    EXPECT_TRUE(texts(*page).contains(englishCatalogue().diskNoFiles()));
+    EXPECT_TRUE(texts(*page).contains(englishTexts().diskNoFiles()));
     TreemapView* map = page->treemap();
     ASSERT_NE(map, nullptr);
     QTRY_COMPARE(map->tiles().size(), 2u);

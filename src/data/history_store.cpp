@@ -13,7 +13,10 @@ constexpr const char* kNewestFirst = " ORDER BY \"started_at\" DESC, rowid DESC"
 
 std::string sessionsOfDeviceSql(bool latestOnly)
 {
-    std::string sql = std::string("SELECT * FROM \"scan_sessions\" WHERE \"device_id\" = ?") + kNewestFirst;
+    // Appended rather than added to a temporary: GCC 12 at -O3 misreads the
+    // inlined copy of a moved temporary string as out of bounds.
+    std::string sql = "SELECT * FROM \"scan_sessions\" WHERE \"device_id\" = ?";
+    sql += kNewestFirst;
     if (latestOnly) {
         sql += " LIMIT 1";
     }

@@ -112,11 +112,12 @@ public:
     void removeFolder(const QString& path) override { m_inner.removeFolder(path); }
     void removeLink(const QString& path) override { m_inner.removeLink(path); }
     void setModified(const QString& path, MicroTime modified) override { m_inner.setModified(path, modified); }
-    QByteArray readFile(const QString& path) override { return m_inner.readFile(path); }
+    QByteArray readFile(const QString& path, std::uint64_t limit = UINT64_MAX) override { return m_inner.readFile(path, limit); }
     void writeFile(const QString& path, const QByteArray& bytes, WriteMode mode, bool flush) override
     {
         m_inner.writeFile(path, bytes, mode, flush);
     }
+    QString finalPath(const QString& path) override { return m_inner.finalPath(path); }
 
     std::atomic<int> walking { 0 };
     std::atomic<Clock::rep> lastWalkEnd { 0 };

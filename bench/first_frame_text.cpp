@@ -3,35 +3,12 @@
 // for reading the system's font list, registering the font and loading its
 // face; the bare window pays none of it.
 
-#include <QApplication>
+#include "first_frame_window.h"
+
 #include <QDir>
-#include <QEvent>
 #include <QFontDatabase>
 #include <QLabel>
-#include <QTimer>
 #include <QVBoxLayout>
-#include <QWidget>
-
-#include <cstdio>
-
-class Window : public QWidget {
-protected:
-    bool event(QEvent* event) override
-    {
-        if (event->type() == QEvent::Paint && !m_framed) {
-            m_framed = true;
-            QTimer::singleShot(0, [] {
-                std::puts("frame");
-                std::fflush(stdout);
-                QApplication::quit();
-            });
-        }
-        return QWidget::event(event);
-    }
-
-private:
-    bool m_framed = false;
-};
 
 int main(int argc, char** argv)
 {
@@ -41,7 +18,7 @@ int main(int argc, char** argv)
     QFont font(QStringLiteral("Tajawal"));
     font.setPixelSize(15);
     QApplication::setFont(font);
-    Window window;
+    FirstFrameWindow window;
     auto* layout = new QVBoxLayout(&window);
     layout->addWidget(new QLabel(QStringLiteral("Quick scan"), &window));
     window.resize(1280, 820);

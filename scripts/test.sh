@@ -108,8 +108,16 @@ export POWERSHELL_TELEMETRY_OPTOUT=1 POWERSHELL_UPDATECHECK=Off
 # The daemon's tests against PowerShell 7 run in their own step below.
 pwsh_tests='^PowerShellDaemonOnPwsh\.'
 
+# Batches of sources compile a tree from nothing in about half the processor
+# time, but the batch files CMake writes name each source by its absolute
+# path, so a clone in another folder finds none of them in the cache. A cache
+# that already holds results is used one file per compile; an empty one
+# (a new machine) gets batches.
+if [ -n "$(find "$CCACHE_DIR" -type f -name '*R' -print -quit 2>/dev/null)" ]; then unity=OFF; else unity=ON; fi
+echo "Compiler cache $CCACHE_DIR: $([ $unity = ON ] && echo "empty, sources compiled in batches" || echo "in use, one compile per source")"
+
 step "Linux build (build/)"
-cmake -G Ninja -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="$light_flags" >/dev/null \
+cmake -G Ninja -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="$light_flags" -DBRENVIK_UNITY_BUILD=$unity >/dev/null \
     && ninja -C build -j"$jobs"
 build_rc=$?
 record "Linux build" $build_rc
@@ -123,7 +131,8 @@ else
 fi
 
 step "Sanitizer build (build-asan/): unit tests under ASan and UBSan"
-cmake -G Ninja -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="$light_flags" -DBRENVIK_SANITIZE=ON -DBRENVIK_WIDGET_TESTS=OFF >/dev/null \
+cmake -G Ninja -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="$light_flags" -DBRENVIK_SANITIZE=ON -DBRENVIK_WIDGET_TESTS=OFF \
+    -DBRENVIK_UNITY_BUILD=$unity >/dev/null \
     && ninja -C build-asan -j"$jobs" unit_tests
 asan_rc=$?
 record "Sanitizer build" $asan_rc
@@ -139,7 +148,7 @@ if [ -f native/CMakeLists.txt ] || compgen -G "src/system/win32/*_win.cpp" >/dev
     step "Windows cross build (build-win/) and its tests under Wine"
     export WINEPREFIX="$root/build-win/wineprefix" WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
     cmake -G Ninja -S . -B build-win -DCMAKE_BUILD_TYPE=Release \
-        -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" -DBRENVIK_NATIVE_ONLY=ON >/dev/null \
+        -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-w64-x86_64.cmake" -DBRENVIK_NATIVE_ONLY=ON -DBRENVIK_UNITY_BUILD=$unity >/dev/null \
         && ninja -C build-win -j"$jobs"
     win_rc=$?
     record "Windows cross build" $win_rc

@@ -110,11 +110,21 @@ pwsh_tests='^PowerShellDaemonOnPwsh\.'
 
 # Batches of sources compile a tree from nothing in about half the processor
 # time, but the batch files CMake writes name each source by its absolute
-# path, so a clone in another folder finds none of them in the cache. A cache
-# that already holds results is used one file per compile; an empty one
-# (a new machine) gets batches.
-if [ -n "$(find "$CCACHE_DIR" -type f -name '*R' -print -quit 2>/dev/null)" ]; then unity=OFF; else unity=ON; fi
-echo "Compiler cache $CCACHE_DIR: $([ $unity = ON ] && echo "empty, sources compiled in batches" || echo "in use, one compile per source")"
+# path, so a clone in another folder never finds them in the cache. A cache
+# that already holds one-file results (a developer's builds) keeps being used
+# one file per compile; an empty one gets batches, and the cache remembers the
+# choice, so that later runs from it never switch and rebuild everything.
+mode_file=$CCACHE_DIR/brenvik-build-mode
+if [ -f "$mode_file" ]; then
+    unity=$(cat "$mode_file")
+elif [ -n "$(find "$CCACHE_DIR" -type f -name '*R' -print -quit 2>/dev/null)" ]; then
+    unity=OFF
+else
+    unity=ON
+fi
+[ "$unity" = ON ] || unity=OFF
+mkdir -p "$CCACHE_DIR" && echo "$unity" >"$mode_file"
+echo "Compiler cache $CCACHE_DIR: $([ $unity = ON ] && echo "sources compiled in batches" || echo "one compile per source")"
 
 step "Linux build (build/)"
 cmake -G Ninja -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DCMAKE_CXX_FLAGS_RELWITHDEBINFO="$light_flags" -DBRENVIK_UNITY_BUILD=$unity >/dev/null \

@@ -17,7 +17,7 @@
 namespace brenvik::win32 {
 namespace {
 
-std::wstring lower(const std::u16string& text)
+std::wstring lowerWide(const std::u16string& text)
 {
     std::wstring out(text.begin(), text.end());
     std::transform(out.begin(), out.end(), out.begin(), [](wchar_t c) { return std::towlower(c); });
@@ -81,7 +81,7 @@ TEST(SystemFolders, AreTheWindowsFolders)
     const std::u16string windows = windowsDirectory();
     EXPECT_TRUE(isFolder(system));
     EXPECT_TRUE(isFolder(windows));
-    EXPECT_EQ(lower(system), lower(windows) + L"\\system32");
+    EXPECT_EQ(lowerWide(system), lowerWide(windows) + L"\\system32");
 }
 
 } // namespace

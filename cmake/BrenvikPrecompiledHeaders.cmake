@@ -16,43 +16,6 @@ set(brenvik_pch_widgets
 set(brenvik_pch_tests
     <gtest/gtest.h> <gmock/gmock.h> <QSignalSpy> <QTemporaryDir> <QTest>)
 
-# Every target this directory and the ones below it define.
-function(_brenvik_targets_below dir out)
-    get_property(found DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
-    get_property(subdirs DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
-    foreach(sub ${subdirs})
-        _brenvik_targets_below(${sub} more)
-        list(APPEND found ${more})
-    endforeach()
-    set(${out} ${found} PARENT_SCOPE)
-endfunction()
-
-# What `target` links, directly and through the libraries it links.
-function(_brenvik_link_closure target out)
-    set(seen "")
-    set(pending ${target})
-    while(pending)
-        list(POP_FRONT pending current)
-        if(NOT TARGET ${current} OR current IN_LIST seen)
-            continue()
-        endif()
-        list(APPEND seen ${current})
-        get_target_property(type ${current} TYPE)
-        get_target_property(imported ${current} IMPORTED)
-        set(links "")
-        if(NOT imported AND NOT type STREQUAL "INTERFACE_LIBRARY")
-            get_target_property(links ${current} LINK_LIBRARIES)
-        endif()
-        get_target_property(interface_links ${current} INTERFACE_LINK_LIBRARIES)
-        foreach(link ${links} ${interface_links})
-            if(link AND TARGET ${link})
-                list(APPEND pending ${link})
-            endif()
-        endforeach()
-    endwhile()
-    set(${out} ${seen} PARENT_SCOPE)
-endfunction()
-
 # The kind of precompiled header `target` can use, or "" for none.
 function(_brenvik_pch_kind target out)
     set(kind "")

@@ -56,7 +56,15 @@ run_ctest() { # build folder, CTest arguments...
 
 # Light optimisation and line tables only: compiling dominates this script's
 # time, and the tests need neither full optimisation nor full debug info.
+# Under the sanitizers, optimising costs more than a third of the compile
+# time and saves only a quarter of the tests' time, so that build is not
+# optimised at all.
 light_flags="-O1 -g1"
+sanitizer_flags="-O0 -g1"
+
+# Many tests spend most of their time waiting (for a time-out, a child
+# process, a timer), so twice as many run at once as there are processors.
+test_jobs=$((jobs * 2))
 
 # The native library's window tests draw on an X display under Wine. Without
 # one, a virtual display is started for them (it tells its number once ready)
@@ -110,7 +118,8 @@ pwsh_tests='^PowerShellDaemonOnPwsh\.'
 
 # Batches of sources compile a tree from nothing in about half the processor
 # time, but the batch files CMake writes name each source by its absolute
-# path, so a clone in another folder never finds them in the cache. A cache
+# path, which every test assertion records (__FILE__), so a clone in another
+# folder finds few of them in the cache. A cache
 # that already holds one-file results (a developer's builds) keeps being used
 # one file per compile; an empty one gets batches, and the cache remembers the
 # choice, so that later runs from it never switch and rebuild everything.
@@ -134,21 +143,21 @@ record "Linux build" $build_rc
 
 if [ $build_rc -eq 0 ]; then
     step "Tests (build/)"
-    run_ctest build -j"$jobs" --timeout 600 -E "$pwsh_tests"
+    run_ctest build -j"$test_jobs" --timeout 600 -E "$pwsh_tests"
     record "Tests" $?
 else
     record_skip "Tests" "the Linux build failed"
 fi
 
 step "Sanitizer build (build-asan/): unit tests under ASan and UBSan"
-cmake -G Ninja -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="$light_flags" -DBRENVIK_SANITIZE=ON -DBRENVIK_WIDGET_TESTS=OFF \
+cmake -G Ninja -S . -B build-asan -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG="$sanitizer_flags" -DBRENVIK_SANITIZE=ON -DBRENVIK_WIDGET_TESTS=OFF \
     -DBRENVIK_UNITY_BUILD=$unity >/dev/null \
     && ninja -C build-asan -j"$jobs" unit_tests
 asan_rc=$?
 record "Sanitizer build" $asan_rc
 if [ $asan_rc -eq 0 ]; then
     ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-        run_ctest build-asan -L unit -j"$jobs" --timeout 900 -E "$pwsh_tests"
+        run_ctest build-asan -L unit -j"$test_jobs" --timeout 900 -E "$pwsh_tests"
     record "Sanitizer tests" $?
 else
     record_skip "Sanitizer tests" "the sanitizer build failed"

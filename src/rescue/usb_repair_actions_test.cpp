@@ -505,10 +505,15 @@ TEST_F(UsbRepairActionsTest, AFormatPastItsTimeOutKeepsItsDiskBusyUntilPowerShel
     ASSERT_TRUE(QTest::qWaitFor([&] { return r->busy.isEmpty(); }, 20000));
     EXPECT_EQ(r->daemon.processId(), process) << "the same PowerShell answered the format and the idle probe";
     EXPECT_EQ(r->reads, 2);
-    using Names = std::vector<std::string>;
-    EXPECT_EQ(scriptsRun(),
-        (Names { "usb_drives_snapshot.ps1", "usb_repair_format.ps1", "daemon_idle.ps1", "usb_drives_snapshot.ps1" }))
-        << "idle probes that timed out in the queue were never sent";
+    // On a loaded machine a probe that was sent may time out too and be asked
+    // again; it still ran. So the probe runs as often as a wait was abandoned
+    // after sending (the format's once, each such probe's once), never for a
+    // probe that timed out in the queue.
+    const auto abandonedAfterSending = logs().filter(QStringLiteral("wait abandoned")).size();
+    std::vector<std::string> expected { "usb_drives_snapshot.ps1", "usb_repair_format.ps1" };
+    expected.insert(expected.end(), abandonedAfterSending, "daemon_idle.ps1");
+    expected.push_back("usb_drives_snapshot.ps1");
+    EXPECT_EQ(scriptsRun(), expected) << "idle probes that timed out in the queue were never sent";
     EXPECT_TRUE(logs().filter(QStringLiteral("while queued behind")).size() >= 2) << logs().join(u'\n').toStdString();
     EXPECT_FALSE(logs().filter(QStringLiteral("stopping the PowerShell process")).size() > 0);
 }

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <deque>
+#include <optional>
 #include <stdexcept>
 #include <variant>
 
@@ -138,14 +139,16 @@ TEST(PnpDevicesNotifier, FailuresBeforeAnyListShowNothingAndRepliesOfAnyShapeAre
 {
     ScriptedPolls polls({ failed(), Json::parse(R"({"InstanceId":"only"})"), Json::array() });
     PnpDevicesNotifier notifier(polls.poll(), 1ms);
-    int changes = 0;
-    QObject::connect(&notifier, &Holder::changed, [&] { ++changes; });
-    runUntil([&] { return notifier.polls() >= 2; });
-    ASSERT_TRUE(notifier.state().hasData());
-    EXPECT_EQ(notifier.state().value(), (std::vector<PnpDevice> { dev("only", "", "") }));
-    EXPECT_EQ(changes, 1);
-    runUntil([&] { return notifier.polls() >= 3; });
-    EXPECT_TRUE(notifier.state().value().empty());
+    // Each change is kept as it happens: the polls run 1 ms apart, so on a
+    // loaded machine the next reply may already be in when the test looks.
+    std::vector<std::optional<std::vector<PnpDevice>>> shown;
+    QObject::connect(&notifier, &Holder::changed, [&] {
+        shown.push_back(notifier.state().hasData() ? std::optional(notifier.state().value()) : std::nullopt);
+    });
+    runUntil([&] { return shown.size() >= 2; });
+    ASSERT_GE(shown.size(), 2U);
+    EXPECT_EQ(shown[0], std::optional(std::vector<PnpDevice> { dev("only", "", "") })) << "the failure before it changed nothing";
+    EXPECT_EQ(shown[1], std::optional(std::vector<PnpDevice> {}));
 }
 
 TEST(PnpDevicesNotifier, StopsPollingWhenDestroyed)

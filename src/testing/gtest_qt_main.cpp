@@ -1,6 +1,6 @@
-#include <QGuiApplication>
+#include "testing/test_support.h"
 
-#include <gtest/gtest.h>
+#include <QGuiApplication>
 
 // Services use Qt's event loop (timers, processes, coroutines) and Qt Gui
 // (fonts, images, PDF), so every test program runs inside a QGuiApplication.
@@ -8,13 +8,5 @@ int main(int argc, char** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QGuiApplication app(argc, argv);
-    ::testing::InitGoogleTest(&argc, argv);
-    const int result = RUN_ALL_TESTS();
-    // The program's exec() deletes what was left for deletion before the
-    // application ends; tests never call exec(). Without this, a network
-    // manager left for deletion keeps its HTTP thread running through the
-    // static destructors, which now and then crashes the process after
-    // its test has passed.
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    return result;
+    return brenvik::testing::runAllTests(argc, argv);
 }

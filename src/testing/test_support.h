@@ -63,6 +63,9 @@ inline void await(QCoro::Task<void>&& task)
 QString sourceDir();
 QString binDir();
 
+// The test programs' main, inside the application the caller made.
+int runAllTests(int& argc, char** argv);
+
 } // namespace brenvik::testing
 
 // Failure messages show texts as text rather than as UTF-16 code units.

@@ -28,14 +28,20 @@ class SystemAudioPlayer : public AudioTestPlayer {
 public:
     void play(const QString& path, std::function<void()> started) override
     {
-        if (!m_player) {
-            m_output = std::make_unique<QAudioOutput>();
-            m_player = std::make_unique<QMediaPlayer>();
-            m_player->setAudioOutput(m_output.get());
-        }
         // A press before the last signal began drops the last one's answer.
         QObject::disconnect(m_stateWatch);
         QObject::disconnect(m_errorWatch);
+        // Each press gets a player and an output of its own: a player that
+        // restarts the file it holds can stay silent for good after a few
+        // presses, and one given the next file just as the last one ends
+        // can stop at once, unheard. The old one may be inside one of its
+        // own signals, so it goes once control is back in the event loop.
+        if (m_player) {
+            m_player->stop();
+            m_player.release()->deleteLater();
+        }
+        m_player = std::make_unique<QMediaPlayer>();
+        m_player->setAudioOutput(new QAudioOutput(m_player.get()));
         auto answer = std::make_shared<std::function<void()>>(std::move(started));
         const auto finish = [this, answer] {
             QObject::disconnect(m_stateWatch);
@@ -51,14 +57,12 @@ public:
                                             }
                                         });
         m_errorWatch = QObject::connect(m_player.get(), &QMediaPlayer::errorOccurred, m_player.get(), [finish] { finish(); });
-        m_player->stop();
         m_player->setSource(QUrl::fromLocalFile(path));
         m_player->play();
     }
 
 private:
-    // The output outlives the player that points at it.
-    std::unique_ptr<QAudioOutput> m_output;
+    // The player owns its output.
     std::unique_ptr<QMediaPlayer> m_player;
     QMetaObject::Connection m_stateWatch;
     QMetaObject::Connection m_errorWatch;

@@ -138,6 +138,37 @@ TEST_F(SystemAudioOnASoundServer, EachToneFileIsHeardOnTheSink)
     }
 }
 
+// The technician presses the same tone again, once while it plays and once
+// after it has ended, round after round: each press is heard. Three rounds,
+// as a player that restarts the file it holds, rather than opening it
+// afresh, can fall silent for good after a few presses.
+TEST_F(SystemAudioOnASoundServer, AToneIsHeardEachTimeItIsPressedAgain)
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("both.wav"));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(buildToneWav(true, true));
+    file.close();
+    std::unique_ptr<AudioTestRecorder> recorder = makeSystemAudioRecorder();
+    std::unique_ptr<AudioTestPlayer> player = makeSystemAudioPlayer();
+    std::optional<double> latest;
+    recorder->watchLevels(50, [&](double dbfs) { latest = dbfs; });
+    const auto heard = [&] { return QTest::qWaitFor([&] { return latest && *latest > -20; }, 10000); };
+    for (int round = 1; round <= 3; ++round) {
+        SCOPED_TRACE(round);
+        ASSERT_TRUE(QTest::qWaitFor([&] { return latest && *latest < -60; }, 15000)) << "the sink stays loud";
+        player->play(path, [] {});
+        ASSERT_TRUE(heard()) << "pressed after the tone ended";
+        // Halfway through the two-second tone; the stopped one falls silent
+        // in far less than the short wait after the press.
+        QTest::qWait(1000);
+        player->play(path, [] {});
+        QTest::qWait(300);
+        ASSERT_TRUE(heard()) << "pressed while the tone played";
+    }
+}
+
 TEST_F(SystemAudioOnASoundServer, ASecondRecordedFromTheMonitorIsAnAacFileWithData)
 {
     std::unique_ptr<AudioTestRecorder> recorder = makeSystemAudioRecorder();

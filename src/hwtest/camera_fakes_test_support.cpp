@@ -5,6 +5,8 @@
 #include <QFile>
 #include <QTest>
 
+#include <gtest/gtest.h>
+
 #include <stdexcept>
 
 namespace brenvik::testing {
@@ -60,15 +62,19 @@ private:
 
 QCoro::Task<void> CameraGate::pass()
 {
+    ++held;
     while (closed) {
         co_await QCoro::sleepFor(std::chrono::milliseconds(1));
     }
+    --held;
 }
 
 void CameraGate::open()
 {
     closed = false;
-    QTest::qWait(20);
+    if (!QTest::qWaitFor([this] { return held == 0; }, 10000)) {
+        ADD_FAILURE() << "an operation held at the gate never went on";
+    }
 }
 
 QByteArray pngOf(const QImage& image)

@@ -16,9 +16,12 @@ namespace brenvik::testing {
 // Holds an operation of the fake cameras until the test opens it.
 struct CameraGate {
     bool closed = false;
+    // How many operations wait at the gate now.
+    int held = 0;
 
     QCoro::Task<void> pass();
-    // Lets the held operations go on and gives them a moment to.
+    // Lets the held operations go on and waits until each has left the gate,
+    // so has run on to its next wait or its end.
     void open();
 };
 

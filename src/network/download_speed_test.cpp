@@ -145,25 +145,29 @@ TEST_F(SpeedTestTest, ThrottledServerGivesItsRateGradedAndSendsTheRightRequests)
 
 TEST_F(SpeedTestTest, FailuresGiveTheirTexts)
 {
+    // Only the silent server waits for the stall limit, so only it gets a
+    // short one; the others end on their own, and a short limit there would
+    // race the four TLS handshakes on a loaded machine.
     struct Case {
         const char* name;
         std::function<SpeedTestAnswer(int)> script;
+        std::chrono::milliseconds stallLimit;
         QString expected;
     };
     const Case cases[] = {
-        { "503 on one stream", [](int i) { return SpeedTestAnswer { i == 1 ? 503 : 200, std::nullopt, 10'000, false }; },
+        { "503 on one stream", [](int i) { return SpeedTestAnswer { i == 1 ? 503 : 200, std::nullopt, 10'000, false }; }, 30s,
             networkFailureText() },
-        { "silence before the first chunk", [](int) { return SpeedTestAnswer { 200, std::nullopt, 0, true }; },
+        { "silence before the first chunk", [](int) { return SpeedTestAnswer { 200, std::nullopt, 0, true }; }, 400ms,
             timeoutFailureText() },
         { "a stream that ends right after its first chunk",
-            [](int i) { return SpeedTestAnswer { 200, i == 0 ? std::optional<qint64>(100) : std::nullopt, 0, i != 0 }; },
+            [](int i) { return SpeedTestAnswer { 200, i == 0 ? std::optional<qint64>(100) : std::nullopt, 0, i != 0 }; }, 30s,
             QStringLiteral("No reliable measurement — the response was too fast or too small to represent the line (cache or "
                            "proxy). Try again.") },
     };
     for (const Case& c : cases) {
         SpeedTestServer server(c.script);
         SpeedTestSettings settings = server.settings();
-        settings.stallLimit = 400ms;
+        settings.stallLimit = c.stallLimit;
         EXPECT_EQ(measuredOnce(settings), (SpeedTestState { SpeedPhase::done, std::nullopt, c.expected })) << c.name;
         EXPECT_TRUE(QTest::qWaitFor([&server] { return server.openConnections() == 0; }, 5000)) << c.name;
     }
@@ -182,24 +186,28 @@ TEST_F(SpeedTestTest, ConnectionFailuresAndOpenLimit)
     // The right server, but its certificate not added to the trusted ones.
     SpeedTestServer untrusted([](int) { return SpeedTestAnswer { 200, std::nullopt, 0, false }; });
 
+    // As above, only the case that waits for the limit gets a short one: a
+    // refused or untrusted connection ends on its own, after a handshake that
+    // a loaded machine can stretch past a short limit.
     struct Case {
         const char* name;
         QUrl endpoint;
         QList<QSslCertificate> trusted;
+        std::chrono::milliseconds openLimit;
         QString expected;
     };
     const Case cases[] = {
-        { "refused", QUrl(QStringLiteral("https://127.0.0.1:%1").arg(closedPort)), { SpeedTestServer::certificate() },
+        { "refused", QUrl(QStringLiteral("https://127.0.0.1:%1").arg(closedPort)), { SpeedTestServer::certificate() }, 30s,
             networkFailureText() },
         { "no handshake", QUrl(QStringLiteral("https://127.0.0.1:%1").arg(mute.serverPort())), { SpeedTestServer::certificate() },
-            timeoutFailureText() },
-        { "untrusted certificate", untrusted.settings().endpoint, {}, networkFailureText() },
+            400ms, timeoutFailureText() },
+        { "untrusted certificate", untrusted.settings().endpoint, {}, 30s, networkFailureText() },
     };
     for (const Case& c : cases) {
         SpeedTestSettings settings;
         settings.endpoint = c.endpoint;
         settings.trustedCertificates = c.trusted;
-        settings.openLimit = 400ms;
+        settings.openLimit = c.openLimit;
         EXPECT_EQ(measuredOnce(settings), (SpeedTestState { SpeedPhase::done, std::nullopt, c.expected })) << c.name;
     }
     EXPECT_TRUE(untrusted.requests().empty()) << "nothing was asked of a server that was not trusted";

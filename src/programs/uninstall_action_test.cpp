@@ -238,13 +238,15 @@ TEST_F(UninstallServiceTest, TheModeTheSilentChoiceAndTheLimitFollowTheProgram)
         const UninstallOutcome result = await(uninstallProgram(*m_service, c.program, c.silentRequested, limits));
         EXPECT_EQ(result.removed, c.longLimit);
         EXPECT_EQ(result.stillRunning, !c.longLimit);
+        // Let the late reply of a timed-out run arrive before the run is
+        // looked for: a loaded machine can reach the short limit before the
+        // host has even begun the run.
+        await(m_daemon->run(QStringLiteral("'next'"), 10s));
         const std::vector<Json> runs = uninstallRuns();
         ASSERT_EQ(runs.size(), before + 1);
         EXPECT_EQ(runs.back()["parameters"]["Mode"], c.mode);
         EXPECT_EQ(runs.back()["parameters"]["Silent"], c.silent);
         EXPECT_EQ(runs.back()["parameters"]["TimeoutMs"], "600000");
-        // Let the late reply of a timed-out run arrive before the next case.
-        await(m_daemon->run(QStringLiteral("'next'"), 10s));
     }
     EXPECT_EQ(uninstallRuns()[1]["parameters"]["QuietUninstallCommand"],
         "\"C:\\Program Files\\7-Zip\\unins000.exe\" /VERYSILENT /SUPPRESSMSGBOXES");

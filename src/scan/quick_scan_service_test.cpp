@@ -163,8 +163,11 @@ TEST_F(QuickScanServiceTest, FailingSideReadingsLeaveTheirPartsEmpty)
     EXPECT_EQ(kinds,
         (std::vector<ScanWarningKind> {
             ScanWarningKind::smartUnavailable, ScanWarningKind::reliabilityNeedsAdmin, ScanWarningKind::powercfgUnavailable }));
-    // powercfg failed: no waiting for a report that will not come (twenty checks, 5 s).
-    EXPECT_LT(snapshot.elapsed, 4500ms);
+    // powercfg failed: no waiting for a report that will not come. A scan that
+    // waited would take at least the twenty checks 250 ms apart, so the bound
+    // is theirs, 5 s, and not less: under ASan on a loaded machine the rest of
+    // the scan alone has taken 4.9 s.
+    EXPECT_LT(snapshot.elapsed, 5s);
 }
 
 TEST_F(QuickScanServiceTest, BootTimeComesOnlyFromANonZeroNumber)
